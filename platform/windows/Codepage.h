@@ -1,0 +1,8 @@
+// Windows-1252, the code page of every text of the program, against UTF-8.
+#pragma once
+
+#include <string>
+
+std::string Cp1252ToUtf8(const std::string& cp1252);
+// False when a character has no Windows-1252 form (out then holds '?' in its place).
+bool Utf8ToCp1252(const std::string& utf8, std::string& out);

@@ -1,0 +1,69 @@
+#include "TestSupport.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "lirvan-test-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = buf.data();
+    previousCwd_ = fs::current_path().string();
+    fs::current_path(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::current_path(previousCwd_, ec);
+    // Read-only folders made by a test must not stop the clean-up.
+    for (auto& p : fs::recursive_directory_iterator(path_, ec))
+        fs::permissions(p.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+std::string ReadFileBytes(const std::string& nativePath) {
+    std::ifstream in(nativePath, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFileBytes(const std::string& nativePath, const std::string& bytes) {
+    std::ofstream out(nativePath, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool NativeExists(const std::string& nativePath) {
+    std::error_code ec;
+    return fs::exists(nativePath, ec);
+}
+
+BoxRecorder::BoxRecorder() {
+    SetMessageBoxHook([this](const MessageBoxCall& call) {
+        boxes.push_back(call);
+        if (onBox) onBox(call);
+        if (!answers.empty()) {
+            int a = answers.front();
+            answers.erase(answers.begin());
+            return a;
+        }
+        return (call.flags & 0x0F) == MB_YESNO ? IDYES : IDOK;
+    });
+}
+
+BoxRecorder::~BoxRecorder() { SetMessageBoxHook(nullptr); }
+
+ExitRecorder::ExitRecorder() {
+    SetExitProcessHook([this](UINT code) { codes.push_back(code); });
+}
+
+ExitRecorder::~ExitRecorder() { SetExitProcessHook(nullptr); }
