@@ -1,0 +1,102 @@
+// The open account: its transactions in date order, the page shown, the counters.
+#pragma once
+
+#include <istream>
+#include <list>
+
+#include "SysUtils.h"
+
+class Corbeille;
+class Imprimer;
+
+struct Transaction {
+    int Date;  // yyyymmdd
+    AnsiString Libelle;
+    double Montant;
+    bool Debit;
+    bool Etat;   // reconciliation mark
+    bool Verif;  // second mark
+    double Solde;
+};
+
+typedef std::list<Transaction*> ListeTransactions;
+
+// Page modes of AfficherFiche.
+typedef unsigned char ModeFiche;
+const ModeFiche PremiereFiche = 0;
+const ModeFiche FichePrecedente = 1;
+const ModeFiche FicheSuivante = 2;
+const ModeFiche DerniereFiche = 3;
+const ModeFiche FicheCourante = 4;
+
+const char SeparateurChamp = '\x01';
+const int TransactionsParFiche = 15;
+
+class Compte {
+public:
+    Compte();
+    ~Compte();
+
+    int Ouvrir(AnsiString chemin, AnsiString nom);
+    void Enregistrer();
+    static AnsiString LireLigne(std::istream& flux, bool* suite = nullptr);
+    static void PointEnVirgule(AnsiString& texte);
+
+    void AjouterTransaction(bool nouvelle);
+    void SupprimerTransaction(int ligne, bool confirmer);
+    void Modifier(int ligne);
+    void ModifOk();
+    void QuitterModif();
+    bool ChangerEtat(int ligne, bool coche);
+    bool ChangerVerif(int ligne, bool coche);
+
+    void EditerLibelles();
+    void ChargerLibelles();
+
+    void AfficherFiche(ModeFiche mode);
+    void AfficherResteACocher();
+    void AfficherSoldeReel();
+
+    void LancerImpression();
+
+    void ViderTransactions();
+    void CalculerSoldes(ListeTransactions::iterator depuis);
+    static AnsiString ArrondirSolde(double valeur, int decimales);
+
+    void SetCorbeille(Corbeille* c) { corbeille = c; }
+    void SetImprimer(Imprimer* i) { imprimer = i; }
+
+    // True between Modifier and the end of ModifOk or QuitterModif.
+    bool EnModeModification() const { return modificationEnCours; }
+
+    AnsiString Chemin;
+    AnsiString Nom;
+    ListeTransactions Transactions;
+    ListeTransactions::iterator EnModification;
+    int DebutFiche;
+    int NumFiche;
+    double SoldeDepart;
+    int DateDepart;
+    int ResteACocher;
+    double SoldeReel;
+
+private:
+    Corbeille* corbeille;
+    Imprimer* imprimer;
+    bool modificationEnCours = false;
+
+    // Position of the transaction shown on grid row `ligne`, or end() when none.
+    ListeTransactions::iterator PositionLigne(int ligne);
+    bool DateAvantDepart();
+    int DateSaisie() const;
+    Transaction* TransactionSaisie() const;
+    void Retirer(ListeTransactions::iterator position);
+    static double Signe(const Transaction* t) { return t->Debit ? -t->Montant : t->Montant; }
+};
+
+// The date text of the grids: dd\mm\yyyy.
+AnsiString TexteDate(int date);
+// yyyymmdd of a date of the class library (its time of day ignored).
+int NumeroDate(TDateTime date);
+// The class library's date of a yyyymmdd number; EConvertError for no valid day.
+TDateTime DateDeNumero(int date);

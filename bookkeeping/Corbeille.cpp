@@ -1,0 +1,212 @@
+#include "Corbeille.h"
+
+#include <iterator>
+#include <locale>
+#include <sstream>
+
+#include "FileStreams.h"
+#include "Tcorbeille.h"
+#include "Tformcompte.h"
+#include "Tformutilisateur.h"
+#include "Windows.h"
+
+namespace {
+
+void BoiteErreur(TForm* form, const char* texte, const char* titre) {
+    form->Enabled = false;
+    MessageBoxA(GetDesktopWindow(), texte, titre, MB_OK | MB_ICONERROR);
+    form->Enabled = true;
+}
+
+bool Question(const char* texte, const char* titre) {
+    FormCorbeille->Enabled = false;
+    int reponse = MessageBoxA(GetDesktopWindow(), texte, titre, MB_YESNO | MB_ICONINFORMATION);
+    FormCorbeille->Enabled = true;
+    return reponse == IDYES;
+}
+
+// The field of `ligne` that starts at `debut` and runs to the next separator or the end.
+AnsiString Champ(const AnsiString& ligne, size_t debut, size_t& fin) {
+    fin = ligne.find(SeparateurChamp, debut);
+    if (fin == AnsiString::npos) fin = ligne.size();
+    return ligne.substr(debut, fin - debut);
+}
+
+}  // namespace
+
+Corbeille::Corbeille() : compte(nullptr) {}
+
+Corbeille::~Corbeille() { Effacer(); }
+
+void Corbeille::Effacer() {
+    for (TCorbeille* entree : Liste) delete entree;
+    Liste.clear();
+}
+
+std::list<TCorbeille*>::iterator Corbeille::Entree(int k) {
+    if (k < 0 || k >= (int)Liste.size()) return Liste.end();
+    return std::next(Liste.begin(), k);
+}
+
+void Corbeille::Charger(AnsiString cheminCompte) {
+    NomFichier = cheminCompte.substr(0, cheminCompte.size() - 3) + "cob";
+    Effacer();
+    fichierEndommage = false;
+    if (!FileExists(NomFichier)) return;
+
+    WinInFile fichier(NomFichier, std::ios::in | std::ios::binary);
+    if (!fichier.is_open()) {
+        BoiteErreur(FormUtilisateur, "Impossible de recupere les données de la corbeille",
+                    "Erreur d'ouverture");
+        return;
+    }
+    try {
+        int nombre = StrToInt(Compte::LireLigne(fichier));
+        for (int i = 0; i < nombre; i++) {
+            AnsiString ligne = Compte::LireLigne(fichier);
+            size_t fin;
+            AnsiString suppression = Champ(ligne, 0, fin);
+            if (fin >= ligne.size()) throw EConvertError("champ manquant");
+            AnsiString libelle = Champ(ligne, fin + 1, fin);
+            if (fin >= ligne.size()) throw EConvertError("champ manquant");
+            AnsiString montant = Champ(ligne, fin + 1, fin);
+            if (fin >= ligne.size()) throw EConvertError("champ manquant");
+            AnsiString date = Champ(ligne, fin + 1, fin);
+            if (fin + 1 >= ligne.size()) throw EConvertError("champ manquant");
+            AnsiString debit(1, ligne[fin + 1]);
+            Compte::PointEnVirgule(montant);
+
+            TCorbeille entree;
+            entree.Date = StrToInt(date);
+            entree.Libelle = libelle;
+            entree.Montant = StrToFloat(montant);
+            entree.Debit = StrToInt(debit) != 0;
+            entree.DateSuppression = StrToInt(suppression);
+            Liste.push_back(new TCorbeille(entree));
+        }
+    } catch (...) {
+        fichierEndommage = true;
+        BoiteErreur(FormUtilisateur,
+                    "Impossible de recupere les données de la corbeille, le fichier est peut "
+                    "être corromput.",
+                    "Erreur d'ouverture");
+    }
+}
+
+void Corbeille::Afficher() {
+    TStringGrid* grille = FormCorbeille->StringGridCorbeille;
+    int nombre = (int)Liste.size();
+    grille->RowCount = nombre > 15 ? nombre : 15;
+    int lignes = grille->RowCount;
+    for (int r = 0; r < lignes; r++)
+        for (int c = 0; c < 5; c++) grille->Cells[c][r] = "";
+    int r = 0;
+    for (TCorbeille* entree : Liste) {
+        grille->Cells[0][r] = TexteDate(entree->DateSuppression);
+        grille->Cells[1][r] = entree->Libelle;
+        grille->Cells[2][r] = FloatToStr(entree->Montant);
+        grille->Cells[3][r] = entree->Debit ? "Débit" : "Crédit";
+        grille->Cells[4][r] = TexteDate(entree->Date);
+        r++;
+    }
+}
+
+void Corbeille::GarderCopieEndommagee() {
+    // First free name beside the bin file: <name>.cob.endommage, then .endommage2, ...
+    WinInFile ancien(NomFichier, std::ios::in | std::ios::binary);
+    if (!ancien.is_open()) return;
+    std::string octets((std::istreambuf_iterator<char>(ancien)), std::istreambuf_iterator<char>());
+    AnsiString copie = NomFichier + ".endommage";
+    for (int n = 2; FileExists(copie); n++) copie = NomFichier + ".endommage" + IntToStr(n);
+    WinOutFile sortie(copie, std::ios::out | std::ios::binary);
+    if (!sortie.is_open()) return;
+    sortie.write(octets.data(), (std::streamsize)octets.size());
+    if (sortie.close()) fichierEndommage = false;
+}
+
+void Corbeille::Sauvegarder() {
+    if (!FileExists(NomFichier)) {
+        WinOutFile creation(NomFichier, std::ios::out);
+        creation.close();
+    }
+    if (fichierEndommage) GarderCopieEndommagee();
+
+    std::ostringstream contenu;
+    contenu.imbue(std::locale::classic());
+    contenu.precision(15);
+    contenu << Liste.size() << "\n";
+    for (TCorbeille* entree : Liste) {
+        contenu << entree->DateSuppression << SeparateurChamp << entree->Libelle << SeparateurChamp
+                << entree->Montant << SeparateurChamp << entree->Date << SeparateurChamp
+                << (entree->Debit ? "1" : "0") << "\n";
+    }
+    if (fichierEndommage || !ReplaceFileContent(NomFichier, contenu.str()))
+        BoiteErreur(FormCompte, "La corbeille n'a pas put être enregistrer", "Erreur sauvegarde");
+}
+
+void Corbeille::Ajouter(ListeTransactions::iterator position) {
+    Transaction* t = *position;
+    TCorbeille* entree = new TCorbeille;
+    entree->Libelle = t->Libelle;
+    entree->Montant = t->Montant;
+    entree->Date = t->Date;
+    entree->Debit = t->Debit;
+    entree->DateSuppression = NumeroDate(Date());
+    Liste.push_front(entree);
+}
+
+void Corbeille::Restaurer(int k) {
+    auto position = Entree(k);
+    if (position == Liste.end()) return;
+    if (!Question("Voulez vous restaurer cette transaction ?", "Demande de restauration")) return;
+
+    TCorbeille* entree = *position;
+    bool refusee = entree->Date < compte->DateDepart;
+    // A damaged date fails here, before the user's input is touched.
+    TDateTime dateEntree = DateDeNumero(entree->Date);
+
+    TFormCompte* f = FormCompte;
+    AnsiString montant = f->EditMontant->Text;
+    AnsiString libelle = f->ComboBoxLibelle->Text;
+    AnsiString date = DateTimeToStr(f->DateTimePicker->DateTime);
+    bool debit = f->RadioButtonDebit->Checked;
+
+    f->EditMontant->Text = FloatToStr(entree->Montant);
+    f->ComboBoxLibelle->Text = entree->Libelle;
+    if (entree->Debit)
+        f->RadioButtonDebit->Checked = true;
+    else
+        f->RadioButtonCredit->Checked = true;
+    f->DateTimePicker->Date = dateEntree;
+
+    compte->AjouterTransaction(true);
+
+    f->EditMontant->Text = montant;
+    f->ComboBoxLibelle->Text = libelle;
+    if (debit)
+        f->RadioButtonDebit->Checked = true;
+    else
+        f->RadioButtonCredit->Checked = true;
+    f->DateTimePicker->DateTime = StrToDateTime(date);
+
+    if (!refusee) {
+        delete entree;
+        Liste.erase(position);
+    }
+    Afficher();
+}
+
+void Corbeille::Supprimer(int k) {
+    auto position = Entree(k);
+    if (position == Liste.end()) return;
+    if (!Question("Voulez vous supprimer cette transaction ?", "Demande de suppression")) return;
+    delete *position;
+    Liste.erase(position);
+    Afficher();
+}
+
+void Corbeille::Vider() {
+    if (!Question("Voulez vous vider la corbeille ?", "Vider Corbeille")) return;
+    Effacer();
+    Afficher();
+}

@@ -1,0 +1,40 @@
+#include "Tformcreationcompte.h"
+
+#include "Listcompte.h"
+#include "Tformutilisateur.h"
+
+TFormCreationCompte* FormCreationCompte = nullptr;
+
+TFormCreationCompte::TFormCreationCompte(TComponent* Owner) : TForm(Owner) {
+    RegisterControl("LabelNomCompte", &LabelNomCompte);
+    RegisterControl("EditNomCompte", &EditNomCompte);
+    RegisterControl("BtmCreation", &BtmCreation);
+    RegisterHandler("EditNomCompteChange", this, &TFormCreationCompte::EditNomCompteChange);
+    RegisterHandler("EditNomCompteKeyPress", this, &TFormCreationCompte::EditNomCompteKeyPress);
+    RegisterHandler("BtmCreationClick", this, &TFormCreationCompte::BtmCreationClick);
+    RegisterHandler("FormClose", this, &TFormCreationCompte::FormClose);
+    LoadLayout("Tformcreationcompte.dfm");
+}
+
+TFormCreationCompte::~TFormCreationCompte() = default;
+
+void TFormCreationCompte::EditNomCompteChange(TObject*) {
+    AnsiString nom = EditNomCompte->Text;
+    BtmCreation->Enabled = !nom.empty();
+}
+
+void TFormCreationCompte::EditNomCompteKeyPress(TObject* Sender, char& Key) {
+    if (Key == 13 && BtmCreation->Enabled) BtmCreationClick(Sender);
+}
+
+void TFormCreationCompte::BtmCreationClick(TObject*) {
+    if (listCompte->CreerCompte(EditNomCompte->Text)) {
+        listCompte->AfficherComptes();
+        Close();
+    }
+}
+
+void TFormCreationCompte::FormClose(TObject*, TCloseAction&) {
+    FormUtilisateur->Enabled = true;
+    EditNomCompte->Text = "";
+}

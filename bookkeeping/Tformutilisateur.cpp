@@ -1,0 +1,71 @@
+#include "Tformutilisateur.h"
+
+#include "Compte.h"
+#include "Listcompte.h"
+#include "Tformcompte.h"
+#include "Tformcreationcompte.h"
+
+TFormUtilisateur* FormUtilisateur = nullptr;
+
+TFormUtilisateur::TFormUtilisateur(TComponent* Owner) : TForm(Owner) {
+    RegisterControl("LabelSelectionCompte", &LabelSelectionCompte);
+    RegisterControl("ListBoxCompte", &ListBoxCompte);
+    RegisterControl("BtmOuvrirCompte", &BtmOuvrirCompte);
+    RegisterControl("BtmCreerCompte", &BtmCreerCompte);
+    RegisterControl("BtmSupprimer", &BtmSupprimer);
+    RegisterHandler("FormShow", this, &TFormUtilisateur::FormShow);
+    RegisterHandler("ListBoxCompteClick", this, &TFormUtilisateur::ListBoxCompteClick);
+    RegisterHandler("ListBoxCompteDblClick", this, &TFormUtilisateur::ListBoxCompteDblClick);
+    RegisterHandler("ListBoxCompteKeyPress", this, &TFormUtilisateur::ListBoxCompteKeyPress);
+    RegisterHandler("BtmOuvrirCompteClick", this, &TFormUtilisateur::BtmOuvrirCompteClick);
+    RegisterHandler("BtmCreerCompteClick", this, &TFormUtilisateur::BtmCreerCompteClick);
+    RegisterHandler("BtmSupprimerClick", this, &TFormUtilisateur::BtmSupprimerClick);
+    LoadLayout("Tformutilisateur.dfm");
+
+    // Deleting accounts is off for the whole run when the marker is there at start-up.
+    if (FileExists("mun")) BtmSupprimer->Enabled = false;
+}
+
+TFormUtilisateur::~TFormUtilisateur() = default;
+
+void TFormUtilisateur::FormShow(TObject*) { listCompte->AfficherComptes(); }
+
+void TFormUtilisateur::ListBoxCompteClick(TObject*) { BtmOuvrirCompte->Enabled = true; }
+
+void TFormUtilisateur::ListBoxCompteDblClick(TObject* Sender) {
+    if (BtmOuvrirCompte->Enabled) BtmOuvrirCompteClick(Sender);
+}
+
+void TFormUtilisateur::ListBoxCompteKeyPress(TObject* Sender, char& Key) {
+    if (Key == 13 && BtmOuvrirCompte->Enabled) BtmOuvrirCompteClick(Sender);
+}
+
+void TFormUtilisateur::BtmOuvrirCompteClick(TObject*) {
+    int index = ListBoxCompte->ItemIndex;
+    if (index < 0) return;
+    AnsiString nom = ListBoxCompte->Items->Get(index);
+    int resultat = compte->Ouvrir(listCompte->CheminCompte(nom), nom);
+    if (resultat == 1) {
+        FormCompte->Show();
+        Visible = false;
+    } else if (resultat == 0) {
+        Enabled = false;
+        AnsiString texte = "Le compte \"" + nom +
+                           "\" n'a pas put être ouvert ou le fichier est corromptu.";
+        MessageBoxA(GetDesktopWindow(), texte.c_str(), "Erreur Ouverture du Compte",
+                    MB_OK | MB_ICONERROR);
+        Enabled = true;
+    }
+}
+
+void TFormUtilisateur::BtmCreerCompteClick(TObject*) {
+    Enabled = false;
+    FormCreationCompte->Show();
+}
+
+void TFormUtilisateur::BtmSupprimerClick(TObject*) {
+    // Nothing is selected only when the list is empty: nothing to delete then.
+    int index = ListBoxCompte->ItemIndex;
+    if (index < 0) return;
+    listCompte->SupprimerCompte(ListBoxCompte->Items->Get(index));
+}

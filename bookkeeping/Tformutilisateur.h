@@ -1,0 +1,34 @@
+// The account picker, the main form.
+#pragma once
+
+#include "Vcl.h"
+
+class ListCompte;
+class Compte;
+
+class TFormUtilisateur : public TForm {
+public:
+    TLabel* LabelSelectionCompte;
+    TListBox* ListBoxCompte;
+    TButton* BtmOuvrirCompte;
+    TButton* BtmCreerCompte;
+    TButton* BtmSupprimer;
+
+    explicit TFormUtilisateur(TComponent* Owner);
+    ~TFormUtilisateur() override;
+
+    void FormShow(TObject* Sender);
+    void ListBoxCompteClick(TObject* Sender);
+    void ListBoxCompteDblClick(TObject* Sender);
+    void ListBoxCompteKeyPress(TObject* Sender, char& Key);
+    void BtmOuvrirCompteClick(TObject* Sender);
+    void BtmCreerCompteClick(TObject* Sender);
+    void BtmSupprimerClick(TObject* Sender);
+
+    void SetListCompte(ListCompte* l) { listCompte = l; }
+    void SetCompte(Compte* c) { compte = c; }
+    ListCompte* listCompte = nullptr;
+    Compte* compte = nullptr;
+};
+
+extern TFormUtilisateur* FormUtilisateur;

@@ -1,0 +1,14 @@
+// The statement writer: writes "compte.html" and opens it.
+#pragma once
+
+#include <list>
+
+#include "SysUtils.h"
+
+struct Transaction;
+
+class Imprimer {
+public:
+    void ImprimerReleve(AnsiString nom, const std::list<Transaction*>& transactions, int debut,
+                        int fin);
+};

@@ -1,0 +1,16 @@
+// The print-options dialog.
+#pragma once
+
+#include "Vcl.h"
+
+class TFormImpression : public TForm {
+public:
+    explicit TFormImpression(TComponent* Owner);
+    ~TFormImpression() override;
+
+    int Selection = 0;
+    int DateDebut = 0;
+    int DateFin = 0;
+};
+
+extern TFormImpression* FormImpression;

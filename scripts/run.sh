@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what Lirvan needs, builds it and starts it from its own program folder
+# (default ~/Lirvan): the accounts live beside the executable, the labels files in the
+# folder it is started from, so both survive rebuilds.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$here/scripts/install-deps.sh"
+build="$here/build"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target Lirvan -j"$(nproc)"
+dest="${LIRVAN_HOME:-$HOME/Lirvan}"
+mkdir -p "$dest"
+install -m 755 "$build/bookkeeping/Lirvan" "$dest/Lirvan"
+cd "$dest"
+exec ./Lirvan

@@ -1,0 +1,60 @@
+#include "Program.h"
+
+#include <gtest/gtest.h>
+
+Program::Program() {
+    listCompte.Repertoire = WindowsPath(dir.path());
+    Application->Title = "Lirvan";
+    Application->CreateForm(&FormUtilisateur);
+    Application->CreateForm(&FormCreationCompte);
+    Application->CreateForm(&FormCompte);
+    Application->CreateForm(&FormSolde);
+    Application->CreateForm(&FormCorbeille);
+    Application->CreateForm(&FormPropos);
+    Application->CreateForm(&FormImpression);
+    FormUtilisateur->SetListCompte(&listCompte);
+    FormUtilisateur->SetCompte(&compte);
+    FormCreationCompte->SetListCompte(&listCompte);
+    FormCompte->SetCompte(&compte);
+    FormCorbeille->SetCorbeille(&corbeille);
+    compte.SetCorbeille(&corbeille);
+    compte.SetImprimer(&imprimer);
+    corbeille.SetCompte(&compte);
+}
+
+Program::~Program() {
+    Application->DestroyForms();
+    FormUtilisateur = nullptr;
+    FormCreationCompte = nullptr;
+    FormCompte = nullptr;
+    FormSolde = nullptr;
+    FormCorbeille = nullptr;
+    FormPropos = nullptr;
+    FormImpression = nullptr;
+}
+
+void Program::writeAccount(const std::string& name, const std::string& bytes) const {
+    WriteFileBytes(file(name + ".ccp"), bytes);
+}
+
+int Program::open(const std::string& name) {
+    return compte.Ouvrir(listCompte.CheminCompte(name), name);
+}
+
+void Program::openInWindow(const std::string& name) {
+    FormUtilisateur->Show();
+    int index = FormUtilisateur->ListBoxCompte->Items->IndexOf(name);
+    ASSERT_GE(index, 0) << "account not listed: " << name;
+    FormUtilisateur->ListBoxCompte->ItemIndex = index;
+    FormUtilisateur->BtmOuvrirCompte->Click();
+    ASSERT_TRUE(FormCompte->Visible) << "account window not shown for " << name;
+}
+
+std::string RowText(TStringGrid* grid, int row) {
+    std::string text;
+    for (int c = 0; c < 5; c++) {
+        if (c) text += "|";
+        text += AnsiString(grid->Cells[c][row]);
+    }
+    return text;
+}
