@@ -78,7 +78,10 @@ public:
     Property<TFontStyles> Style;
 
 private:
+    friend class TControl;
     TControl* owner_;
+    struct State;
+    std::shared_ptr<State> state_;
 };
 
 // ---- string lists --------------------------------------------------------
@@ -129,8 +132,10 @@ public:
     virtual void SetLayoutProperty(const AnsiString& name, const LayoutValue& value);
 
 private:
+    friend class TControl;
     std::vector<TComponent*> components_;  // owned
     void removeComponent(TComponent* c);
+    void destroyComponents();  // newest first
 };
 
 enum TCursor { crDefault = 0, crHandPoint = -21, crArrow = -2 };
@@ -163,10 +168,31 @@ public:
 
     QWidget* Widget() const { return widget_; }  // the Qt widget behind the control
 
+    // The form this control sits on (parents walked up, else the owner), or null.
+    TForm* OwnerForm() const;
+
 protected:
-    void setWidget(QWidget* w);  // called once by each control's constructor
+    // Which of OnClick / OnDblClick the base fires from a widget's own mouse events.
+    enum BaseMouseEvents { baseNoMouse = 0, baseClick = 1, baseDblClick = 2 };
+    // Called once by each control's constructor. The base owns the widget from then on
+    // (deletes it; a control never deletes it itself), parents it into the parent
+    // control's widget and wires the common properties. Controls whose click has its own
+    // rule (buttons, radio buttons, lists) leave baseClick out and fire OnClick themselves.
+    void setWidget(QWidget* w, int baseMouse = baseClick | baseDblClick);
+    // Fires OnClick / OnDblClick from the mouse events of an inner widget too (a viewport).
+    void installMouseFilter(QObject* target, int baseMouse);
     QWidget* widget_ = nullptr;
     TWinControl* parent_ = nullptr;
+
+private:
+    friend class TWinControl;
+    friend class TFont;
+    friend class ControlFilter;
+    struct ControlState;
+    std::unique_ptr<ControlState> cs_;
+    // A form's visibility is its window's and fires OnShow.
+    virtual void applyVisible(bool v);
+    virtual bool readVisible() const;
 };
 
 class TWinControl : public TControl {
@@ -178,6 +204,11 @@ public:
     void SetFocus();
     bool Focused() const;
     void SetLayoutProperty(const AnsiString& name, const LayoutValue& value) override;
+
+protected:
+    // Routes the key presses of an inner widget (a line edit) to OnKeyPress as well; a
+    // press that travels through several filtered widgets of one control fires once.
+    void installKeyPressFilter(QObject* target);
 };
 
 class TLabel : public TControl {
@@ -453,6 +484,12 @@ private:
     struct State;
     std::unique_ptr<State> state_;
     friend class FormWindow;
+    friend class TApplication;
+    void applyVisible(bool v) override;
+    bool readVisible() const override;
+    void applyWindowFlags();
+    void applyClientSize();
+    void placeAtFirstShow();
 };
 
 // ---- the application object ---------------------------------------------
@@ -474,6 +511,7 @@ public:
         void* mem = ::operator new(sizeof(T));
         *ref = static_cast<T*>(mem);
         try {
+            if (CreateFormHook) CreateFormHook();
             new (mem) T(this);
         } catch (...) {
             *ref = nullptr;
@@ -482,6 +520,8 @@ public:
         }
         formCreated(*ref);
     }
+    // Tests: runs before each form's constructor (and may throw, as a constructor would).
+    std::function<void()> CreateFormHook;
     // Shows the main form and runs the loop until the main form is closed.
     void Run();
     // Ends the loop (the main form's close).
@@ -493,9 +533,12 @@ public:
     void DestroyForms();
 
 private:
+    friend class TForm;
     void formCreated(TForm* f);
     AnsiString title_;
     std::vector<TForm*> forms_;
+    bool running_ = false;     // inside Run's loop
+    bool terminated_ = false;  // Terminate was called during this Run
 };
 
 extern TApplication* Application;
