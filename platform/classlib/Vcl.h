@@ -77,11 +77,16 @@ public:
     Property<TColor> Color;
     Property<TFontStyles> Style;
 
+    struct State;
+
 private:
     friend class TControl;
+    friend class TForm;
     TControl* owner_;
-    struct State;
     std::shared_ptr<State> state_;
+    void change(const std::function<void(State&)>& edit);  // makes the font the control's own
+    void apply();
+    static State effective(const TControl* c);
 };
 
 // ---- string lists --------------------------------------------------------
@@ -190,6 +195,7 @@ private:
     friend class ControlFilter;
     struct ControlState;
     std::unique_ptr<ControlState> cs_;
+    void setGeometryPart(int part, int v);
     // A form's visibility is its window's and fires OnShow.
     virtual void applyVisible(bool v);
     virtual bool readVisible() const;

@@ -54,3 +54,7 @@ struct LayoutObject {
 // Parses the text (UTF-8) of a layout file; a syntax error raises an Exception naming
 // `fileName` and the line.
 LayoutObject ParseLayout(const std::string& text, const AnsiString& fileName);
+
+// Sets the keyboard order of the form's controls from their TabOrder values: siblings in
+// TabOrder order, a container's controls right after the container.
+void ApplyTabOrder(TForm* form);
