@@ -1,0 +1,100 @@
+// Files and folders of the Windows API over POSIX.
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "Codepage.h"
+#include "Windows.h"
+
+std::string NativePath(const std::string& windowsPath) {
+    std::string p = Cp1252ToUtf8(windowsPath);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return p;
+}
+
+std::string WindowsPath(const std::string& nativePath) {
+    std::string p;
+    Utf8ToCp1252(nativePath, p);  // a name without a Windows-1252 form keeps its '?'
+    for (char& c : p)
+        if (c == '/') c = '\\';
+    return p;
+}
+
+namespace {
+
+struct FindState {
+    DIR* dir;
+    std::string folder;   // native, no trailing slash ("" for the current folder)
+    std::string pattern;  // native, last part of the search pattern
+};
+
+bool matches(const FindState& s, const char* name) {
+    // "*.*" matches every name on Windows, even one without a dot.
+    if (s.pattern == "*.*" || s.pattern == "*") return true;
+    return fnmatch(s.pattern.c_str(), name, 0) == 0;
+}
+
+// Fills data with the next listable entry; false at the end of the folder.
+bool nextEntry(FindState& s, WIN32_FIND_DATAA* data) {
+    while (dirent* e = readdir(s.dir)) {
+        if (!matches(s, e->d_name)) continue;
+        std::string name;
+        if (!Utf8ToCp1252(e->d_name, name) || name.size() >= MAX_PATH) continue;
+        std::string full = (s.folder.empty() ? std::string(".") : s.folder) + "/" + e->d_name;
+        struct stat st;
+        bool isDir = stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        data->dwFileAttributes = isDir ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+        std::memcpy(data->cFileName, name.c_str(), name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
+    if (!pattern || !data) return INVALID_HANDLE_VALUE;
+    std::string native = NativePath(pattern);
+    size_t slash = native.rfind('/');
+    auto* s = new FindState{nullptr, "", native};
+    if (slash != std::string::npos) {
+        s->folder = native.substr(0, slash);
+        s->pattern = native.substr(slash + 1);
+        if (slash == 0) s->folder = "/";
+    }
+    s->dir = opendir(s->folder.empty() ? "." : s->folder.c_str());
+    if (s->dir && nextEntry(*s, data)) return s;
+    if (s->dir) closedir(s->dir);
+    delete s;
+    return INVALID_HANDLE_VALUE;
+}
+
+BOOL FindNextFileA(HANDLE h, WIN32_FIND_DATAA* data) {
+    if (!h || h == INVALID_HANDLE_VALUE || !data) return FALSE;
+    return nextEntry(*static_cast<FindState*>(h), data) ? TRUE : FALSE;
+}
+
+BOOL FindClose(HANDLE h) {
+    if (!h || h == INVALID_HANDLE_VALUE) return FALSE;
+    auto* s = static_cast<FindState*>(h);
+    closedir(s->dir);
+    delete s;
+    return TRUE;
+}
+
+BOOL DeleteFileA(LPCSTR path) {
+    if (!path) return FALSE;
+    std::string native = NativePath(path);
+    struct stat st;
+    if (lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FALSE;
+    return unlink(native.c_str()) == 0 ? TRUE : FALSE;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return stat(NativePath(path).c_str(), &st) == 0;
+}

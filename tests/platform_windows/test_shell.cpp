@@ -1,0 +1,189 @@
+// ShellExecute with a real default application: a script registered in a private XDG
+// tree, started as a child process.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "Windows.h"
+
+namespace {
+
+const double kEditorSleep = 0.4;  // seconds the editor script takes
+
+// GIO reads the XDG variables once per process, so the tree is made before main.
+struct XdgTree {
+    std::string root;
+    XdgTree() {
+        char tmpl[] = "/tmp/lirvan-xdg-XXXXXX";
+        if (!mkdtemp(tmpl)) std::abort();
+        root = tmpl;
+        namespace fs = std::filesystem;
+        fs::create_directories(root + "/data/applications");
+        fs::create_directories(root + "/config");
+        fs::create_directory_symlink("/usr/share/mime", root + "/data/mime");
+        std::ofstream(root + "/editor.sh") << "#!/bin/sh\nsleep " << kEditorSleep
+                                           << "\necho edited >> \"$1\"\n";
+        chmod((root + "/editor.sh").c_str(), 0755);
+        std::ofstream(root + "/data/applications/test-editor.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Test editor\nExec=" << root
+            << "/editor.sh %f\nMimeType=text/plain;\nTerminal=false\n";
+        std::ofstream(root + "/config/mimeapps.list")
+            << "[Default Applications]\ntext/plain=test-editor.desktop\n";
+        setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+        setenv("XDG_DATA_DIRS", (root + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (root + "/config").c_str(), 1);
+    }
+    ~XdgTree() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+} xdgTree;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Children of this process that have ended but were never reaped.
+int zombieChildren() {
+    int count = 0;
+    DIR* proc = opendir("/proc");
+    if (!proc) return 0;
+    while (dirent* e = readdir(proc)) {
+        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        int ppid = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && state == 'Z' &&
+            ppid == getpid())
+            count++;
+    }
+    closedir(proc);
+    return count;
+}
+
+bool waitFor(const std::function<bool()>& condition, double seconds) {
+    auto start = std::chrono::steady_clock::now();
+    while (!condition()) {
+        if (secondsSince(start) > seconds) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(ShellExecuteEx, WaitsForTheDefaultApplication) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("sous"));
+    struct Case {
+        const char* name;       // file on disk, UTF-8, relative to the temporary folder
+        std::string file;       // lpFile
+        std::string directory;  // lpDirectory, "" for none
+    } cases[] = {
+        {"notes.txt", "notes.txt", ""},
+        {"sous/libell\xC3\xA9s.txt", "libell\xE9s.txt", "sous"},
+        {"sous/abs.txt", WindowsPath(dir.file("sous/abs.txt")), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(dir.file(c.name), "Essence\r\n");
+        SHELLEXECUTEINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = SEE_MASK_NOCLOSEPROCESS;
+        info.lpVerb = "open";
+        info.lpFile = c.file.c_str();
+        info.lpParameters = "";
+        info.lpDirectory = c.directory.empty() ? nullptr : c.directory.c_str();
+        info.nShow = SW_SHOWDEFAULT;
+
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(ShellExecuteExA(&info), TRUE);
+        EXPECT_GT(reinterpret_cast<intptr_t>(info.hInstApp), 32);
+        ASSERT_NE(info.hProcess, nullptr);
+        EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), WAIT_OBJECT_0);
+        EXPECT_GE(secondsSince(start), kEditorSleep);
+        EXPECT_EQ(ReadFileBytes(dir.file(c.name)), "Essence\r\nedited\n");
+        EXPECT_EQ(CloseHandle(info.hProcess), TRUE);
+    }
+    EXPECT_EQ(zombieChildren(), 0);
+}
+
+TEST(ShellExecuteEx, NoHandleWhenNothingIsLaunched) {
+    TempDir dir;
+    WriteFileBytes(dir.file("image.png"), std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    WriteFileBytes(dir.file("notes.txt"), "x");
+    struct Case {
+        const char* why;
+        const char* verb;
+        const char* file;
+    } cases[] = {
+        {"no application for the type", "open", "image.png"},
+        {"missing file", "open", "absent.txt"},
+        {"verb other than open", "print", "notes.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SHELLEXECUTEINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = SEE_MASK_NOCLOSEPROCESS;
+        info.lpVerb = c.verb;
+        info.lpFile = c.file;
+        EXPECT_EQ(ShellExecuteExA(&info), FALSE);
+        EXPECT_LE(reinterpret_cast<intptr_t>(info.hInstApp), 32);
+        EXPECT_EQ(info.hProcess, nullptr);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), WAIT_FAILED);
+        EXPECT_LT(secondsSince(start), 0.1);
+    }
+    EXPECT_FALSE(NativeExists(dir.file("absent.txt")));
+    EXPECT_EQ(ReadFileBytes(dir.file("notes.txt")), "x");
+}
+
+TEST(ShellExecute, LeavesNoZombieBehind) {
+    TempDir dir;
+    WriteFileBytes(dir.file("a.txt"), "");
+    WriteFileBytes(dir.file("b.txt"), "");
+    // Without a handle, and with one closed while the child still runs.
+    HINSTANCE r = ShellExecuteA(nullptr, "open", "a.txt", "", nullptr, SW_SHOWDEFAULT);
+    EXPECT_GT(reinterpret_cast<intptr_t>(r), 32);
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpFile = "b.txt";
+    ASSERT_EQ(ShellExecuteExA(&info), TRUE);
+    EXPECT_EQ(CloseHandle(info.hProcess), TRUE);
+
+    EXPECT_TRUE(waitFor([&] { return ReadFileBytes(dir.file("a.txt")) == "edited\n"; }, 10));
+    EXPECT_TRUE(waitFor([&] { return ReadFileBytes(dir.file("b.txt")) == "edited\n"; }, 10));
+    EXPECT_TRUE(waitFor([] { return zombieChildren() == 0; }, 5));
+}
+
+TEST(WaitForSingleObject, TimesOutWhileTheChildRuns) {
+    TempDir dir;
+    WriteFileBytes(dir.file("t.txt"), "");
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpFile = "t.txt";
+    ASSERT_EQ(ShellExecuteExA(&info), TRUE);
+    EXPECT_NE(WaitForSingleObject(info.hProcess, 50), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(ReadFileBytes(dir.file("t.txt")), "edited\n");
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(CloseHandle(info.hProcess), TRUE);
+}
