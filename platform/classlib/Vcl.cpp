@@ -200,6 +200,10 @@ std::unordered_map<const QWidget*, TControl*>& controlWidgets() {
     return map;
 }
 
+// A form's window, as opposed to a control's widget that has no parent yet.
+// (A widget without a parent counts as a window for Qt, so Qt cannot tell them apart.)
+bool isFormWindow(const QWidget* w) { return w->property("lirvanForm").toBool(); }
+
 bool isInputWidget(const QWidget* w) {
     return w->inherits("QLineEdit") || w->inherits("QAbstractItemView") ||
            w->inherits("QAbstractSpinBox") || w->inherits("QComboBox");
@@ -246,6 +250,7 @@ public:
                 return false;
             case QEvent::KeyRelease:
                 lastKey_ = nullptr;
+                lastTarget_ = nullptr;
                 return false;
             default: return false;
         }
@@ -255,6 +260,7 @@ private:
     TControl* control_;
     bool pressed_ = false;
     const QEvent* lastKey_ = nullptr;
+    QPointer<QObject> lastTarget_;
     bool replaying_ = false;
 
     // True when the event reached `w` from the widget of another control inside it.
@@ -296,8 +302,15 @@ private:
     }
 
     bool key(QObject* obj, QKeyEvent* k) {
-        if (replaying_ || k == lastKey_) return false;
+        if (replaying_) return false;
+        // The same press bubbling up from an inner widget (a line edit) to the control's
+        // own widget has been handled already.
+        if (k == lastKey_ && lastTarget_ && lastTarget_ != obj && obj->isWidgetType() &&
+            lastTarget_->isWidgetType() &&
+            static_cast<QWidget*>(obj)->isAncestorOf(static_cast<QWidget*>(lastTarget_.data())))
+            return false;
         lastKey_ = k;
+        lastTarget_ = obj;
         TWinControl* wc = dynamic_cast<TWinControl*>(control_);
         char c = 0;
         if (!wc || !wc->OnKeyPress || !keyPressChar(k, c)) return false;
@@ -351,7 +364,7 @@ void applyColor(QWidget* w, TColor c) {
     }
     p.setColor(QPalette::Window, q);
     w->setPalette(p);
-    if (!w->isWindow()) w->setAutoFillBackground(c != clBtnFace);
+    if (!isFormWindow(w)) w->setAutoFillBackground(c != clBtnFace);
 }
 
 void applyCursor(QWidget* w, TCursor c) {
@@ -453,11 +466,17 @@ void TControl::setWidget(QWidget* w, int baseMouse) {
         cs_->filter->keyTargets.push_back(w);
         w->installEventFilter(cs_->filter);
     }
-    if (parent_ && parent_->widget_ && !w->isWindow()) {
+    if (parent_ && parent_->widget_ && !isFormWindow(w)) {
         w->setParent(parent_->widget_);
         w->setVisible(cs_->visible);
     }
-    if (cs_->geometrySet) w->setGeometry(cs_->geometry);
+    if (cs_->geometrySet) {
+        w->setGeometry(cs_->geometry);
+    } else if (!w->testAttribute(Qt::WA_Resized) && !isFormWindow(w)) {
+        // Not the size Qt gives a window without a parent (640 x 480).
+        QSize hint = w->sizeHint();
+        w->resize(hint.isValid() ? hint : QSize(64, 24));
+    }
     if (!cs_->enabled) w->setEnabled(false);
     if (cs_->showHint) applyHint(w, cs_->hint, true);
     if (cs_->cursor != crDefault) applyCursor(w, cs_->cursor);
@@ -473,7 +492,7 @@ void TControl::installMouseFilter(QObject* target, int baseMouse) {
 
 void TControl::SetParent(TWinControl* parent) {
     parent_ = parent;
-    if (!widget_ || widget_->isWindow()) return;
+    if (!widget_ || isFormWindow(widget_)) return;
     QRect g = widget_->geometry();
     widget_->setParent(parent && parent->widget_ ? parent->widget_ : nullptr);
     widget_->setGeometry(g);
@@ -605,7 +624,9 @@ void ApplyTabOrder(TForm* form) {
 // never hides, deletes or quits on a close.
 class FormWindow : public QWidget {
 public:
-    explicit FormWindow(TForm* form) : QWidget(nullptr, Qt::Window), form_(form) {}
+    explicit FormWindow(TForm* form) : QWidget(nullptr, Qt::Window), form_(form) {
+        setProperty("lirvanForm", true);
+    }
     TForm* form_;
 
 protected:
@@ -731,6 +752,8 @@ void TForm::placeAtFirstShow() {
     QWidget* w = state_->window;
     QScreen* screen = QGuiApplication::primaryScreen();
     QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    // The frame's size is known once the platform window exists.
+    w->winId();
     QSize frame = w->frameGeometry().size();
     auto centreOn = [&](const QRect& r) {
         QPoint p(r.x() + (r.width() - frame.width()) / 2, r.y() + (r.height() - frame.height()) / 2);
@@ -781,10 +804,19 @@ void TForm::applyVisible(bool v) {
 
 bool TForm::readVisible() const { return state_->window->isVisible(); }
 
+namespace {
+
+void bringToFront(QWidget* w) {
+    // The offscreen platform has no stacking and warns on every raise.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
+    w->activateWindow();
+}
+
+}  // namespace
+
 void TForm::Show() {
     Visible = true;
-    state_->window->raise();
-    state_->window->activateWindow();
+    bringToFront(state_->window);
 }
 
 void TForm::Hide() { Visible = false; }
@@ -813,8 +845,7 @@ int TForm::ShowModal() {
     st.closedInModal = false;
     st.window->setWindowModality(Qt::ApplicationModal);
     Visible = true;
-    st.window->raise();
-    st.window->activateWindow();
+    bringToFront(st.window);
     QEventLoop loop;
     st.modalLoop = &loop;
     auto terminated = [] { return Application && Application->terminated_; };

@@ -1,0 +1,4 @@
+object FormFault: TFormFault
+  object Probe1: TProbe
+  end
+end

@@ -1,0 +1,9 @@
+object FormFault: TFormFault
+  object Probe1: TProbe
+    Left = 8
+    OnClick = ProbeClick
+  end
+  object Label1: TProbe
+    Caption = 'x'
+  end
+end
