@@ -1,5 +1,6 @@
 // The process entry: the Qt application, then the program's WinMain.
 #include <QApplication>
+#include <QIcon>
 #include <clocale>
 
 #include "Vcl.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     // The C runtime's number formatting never follows the user's locale behind our back.
     std::setlocale(LC_NUMERIC, "C");
     app.setQuitOnLastWindowClosed(false);
+    app.setWindowIcon(QIcon(":/forms/lirvan.ico"));
     TApplication application;
     Application = &application;
     int rc = WinMain(nullptr, nullptr, nullptr, 0);
