@@ -1,1 +1,445 @@
-// Tests to come.
+// The account file: the line reader, opening (Ouvrir), saving (Enregistrer) and the
+// starting-balance dialog shown for an account that has no starting balance yet.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Fixture(const std::string& name) {
+    return ReadFileBytes(std::string(LIRVAN_FIXTURES) + "/account/" + name);
+}
+
+long long Cents(double v) { return std::llround(v * 100); }
+
+// The global separator of the class library, set for one test and put back afterwards.
+class SeparatorGuard {
+public:
+    explicit SeparatorGuard(char c) : saved_(DecimalSeparator) { DecimalSeparator = c; }
+    ~SeparatorGuard() { DecimalSeparator = saved_; }
+
+private:
+    char saved_;
+};
+
+std::vector<int> Dates(const Compte& c) {
+    std::vector<int> dates;
+    for (const Transaction* t : c.Transactions) dates.push_back(t->Date);
+    return dates;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class AccountFileTest : public ::testing::Test {
+protected:
+    Program p;
+    // Owns the steps run inside a modal loop: a dialog that never opens leaves nothing
+    // pending past the test.
+    QObject modalSteps;
+
+    void copyFixture(const std::string& fixture, const std::string& account) {
+        p.writeAccount(account, Fixture(fixture));
+    }
+    // Runs `step` once the next modal loop is running.
+    void duringModal(std::function<void()> step) { QTimer::singleShot(0, &modalSteps, step); }
+    QLineEdit* editSolde() { return static_cast<QLineEdit*>(FormSolde->EditSolde->Widget()); }
+    void typeSolde(const char* text) {
+        QTest::keyClick(editSolde(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editSolde(), Qt::Key_Backspace);
+        QTest::keyClicks(editSolde(), text);
+    }
+};
+
+// ---- LireLigne ----------------------------------------------------------------------
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::pair<std::string, bool>> calls;  // text and `suite` of each call
+};
+
+TEST_F(AccountFileTest, LireLigneEndsLinesAtLfOrCrWithTheByteAfterIt) {
+    const std::vector<LineCase> cases = {
+        {"A CR LF B", "A\r\nB", {{"A", true}, {"B", false}, {"", false}}},
+        {"empty stream", "", {{"", false}, {"", false}}},
+        {"LF last", "A\n", {{"A", true}, {"", false}}},
+        {"CR LF last", "A\r\n", {{"A", true}, {"", false}}},
+        {"LF alone between lines", "A\nB\n", {{"A", true}, {"B", true}, {"", false}}},
+        {"empty line in the middle", "A\r\n\r\nB", {{"A", true}, {"", true}, {"B", false}}},
+        {"CR takes the next byte whatever it is", "A\rxB\rCD", {{"A", true}, {"B", true}, {"D", false}}},
+        {"CR at the very end", "A\r", {{"A", false}}},
+        {"separator and 0x1A are ordinary bytes", "1\x01x\x1Ay\n", {{"1\x01x\x1Ay", true}}},
+    };
+    for (const LineCase& c : cases) {
+        std::istringstream in(c.bytes);
+        for (size_t i = 0; i < c.calls.size(); i++) {
+            bool suite = !c.calls[i].second;
+            EXPECT_EQ(Compte::LireLigne(in, &suite), c.calls[i].first) << c.name << ", call " << i;
+            EXPECT_EQ(suite, c.calls[i].second) << c.name << ", call " << i;
+        }
+    }
+    // Without `suite` the reader reads the same lines.
+    std::istringstream in("A\r\nB");
+    EXPECT_EQ(Compte::LireLigne(in), "A");
+    EXPECT_EQ(Compte::LireLigne(in), "B");
+}
+
+TEST_F(AccountFileTest, PointEnVirguleTurnsEveryPointIntoTheLocaleSeparator) {
+    for (char sep : {',', '.'}) {
+        SeparatorGuard guard(sep);
+        AnsiString text = "1.5.2e-3";
+        Compte::PointEnVirgule(text);
+        EXPECT_EQ(text, AnsiString("1") + sep + "5" + sep + "2e-3");
+        AnsiString other = "12,5 x";
+        Compte::PointEnVirgule(other);
+        EXPECT_EQ(other, "12,5 x");
+    }
+}
+
+// ---- Ouvrir ---------------------------------------------------------------------------
+
+struct OpenCase {
+    const char* fixture;
+    int result;
+    // When the account opened:
+    std::vector<int> dates;
+    double soldeDepart;
+    double soldeReel;
+    int resteACocher;
+};
+
+TEST_F(AccountFileTest, OuvrirAcceptsOrRejectsEachFileShape) {
+    const std::vector<OpenCase> cases = {
+        // Start 100; a debit of 10 ticked, a credit of 5 unticked with its second mark.
+        {"crlf.ccp", 1, {20240105, 20240110}, 100, 90, 1},
+        {"lf_only.ccp", 1, {20240105, 20240110}, 100, 90, 1},
+        {"cr_other_byte.ccp", 1, {20240105, 20240110}, 100, 90, 1},
+        {"count_larger.ccp", 0, {}, 0, 0, 0},
+        {"count_smaller.ccp", 1, {20240105}, 100, 90, 0},
+        {"two_separators.ccp", 0, {}, 0, 0, 0},
+        {"two_flag_bytes.ccp", 0, {}, 0, 0, 0},
+        {"extra_after_flags.ccp", 1, {20240105}, 100, 90, 0},
+        {"flag_2.ccp", 1, {20240105}, 100, 90, 0},
+        {"flag_blank.ccp", 0, {}, 0, 0, 0},
+        {"flag_letter.ccp", 0, {}, 0, 0, 0},
+        {"start_without_separator.ccp", 0, {}, 0, 0, 0},
+        {"start_extra_fields.ccp", 1, {}, 100, 100, 0},
+        {"negative_count.ccp", 1, {}, 100, 100, 0},
+        {"out_of_order.ccp", 1, {20240310, 20240105, 20231201}, 100, 100, 3},
+        {"empty.ccp", 0, {}, 0, 0, 0},
+        {"letters_count.ccp", 0, {}, 0, 0, 0},
+        {"bad_amount.ccp", 0, {}, 0, 0, 0},
+        {"bad_start_balance.ccp", 0, {}, 0, 0, 0},
+        {"bad_date.ccp", 0, {}, 0, 0, 0},
+    };
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        copyFixture(c.fixture, "Cas");
+        p.compte.Nom = "avant";
+        p.compte.Chemin = "chemin avant";
+        FormCompte->Caption = "avant";
+        ASSERT_EQ(p.open("Cas"), c.result);
+        if (c.result != 1) {
+            EXPECT_EQ(p.compte.Nom, "avant");
+            EXPECT_EQ(p.compte.Chemin, "chemin avant");
+            EXPECT_EQ(FormCompte->Caption, "avant");
+            continue;
+        }
+        EXPECT_EQ(Dates(p.compte), c.dates);
+        EXPECT_EQ(p.compte.DateDepart, 20240101);
+        EXPECT_EQ(Cents(p.compte.SoldeDepart), Cents(c.soldeDepart));
+        EXPECT_EQ(Cents(p.compte.SoldeReel), Cents(c.soldeReel));
+        EXPECT_EQ(p.compte.ResteACocher, c.resteACocher);
+        EXPECT_EQ(p.compte.Nom, "Cas");
+        EXPECT_EQ(p.compte.Chemin, p.listCompte.CheminCompte("Cas"));
+        EXPECT_EQ(FormCompte->Caption, "  Compte :    Cas");
+        EXPECT_EQ(FormCorbeille->Caption, "  Compte :    Cas");
+        EXPECT_EQ(p.compte.NumFiche, 0);
+        EXPECT_EQ(p.compte.DebutFiche, 0);
+    }
+    EXPECT_TRUE(p.boxes.boxes.empty()) << "Ouvrir shows no box of its own";
+    EXPECT_TRUE(p.exits.codes.empty());
+}
+
+TEST_F(AccountFileTest, OuvrirReadsMarksBalancesAndLabelsOfEachRecord) {
+    copyFixture("crlf.ccp", "Courant");
+    ASSERT_EQ(p.open("Courant"), 1);
+    ASSERT_EQ(p.compte.Transactions.size(), 2u);
+    const Transaction* loyer = p.compte.Transactions.front();
+    const Transaction* salaire = p.compte.Transactions.back();
+    EXPECT_EQ(loyer->Libelle, "Loyer");
+    EXPECT_TRUE(loyer->Debit);
+    EXPECT_TRUE(loyer->Etat);
+    EXPECT_FALSE(loyer->Verif);
+    EXPECT_EQ(Cents(loyer->Solde), 9000);
+    EXPECT_EQ(salaire->Libelle, "Salaire");
+    EXPECT_FALSE(salaire->Debit);
+    EXPECT_FALSE(salaire->Etat);
+    EXPECT_TRUE(salaire->Verif);
+    EXPECT_EQ(Cents(salaire->Solde), 9500);
+    EXPECT_EQ(FormCompte->LabelResteCocher->Caption, "Reste à cocher : 1");
+    EXPECT_EQ(FormCompte->LabelSoldeReel->Caption, "Solde Réel :  90 €");
+
+    // A digit other than 0 and 1 is true; bytes after the three flags are ignored.
+    copyFixture("flag_2.ccp", "Deux");
+    ASSERT_EQ(p.open("Deux"), 1);
+    const Transaction* t = p.compte.Transactions.front();
+    EXPECT_TRUE(t->Debit);
+    EXPECT_TRUE(t->Etat);
+    EXPECT_FALSE(t->Verif);
+    copyFixture("extra_after_flags.ccp", "Reste");
+    ASSERT_EQ(p.open("Reste"), 1);
+    EXPECT_EQ(p.compte.Transactions.front()->Libelle, "Loyer");
+}
+
+TEST_F(AccountFileTest, OuvrirReadsTheFileUnderEitherDecimalSeparator) {
+    for (char sep : {',', '.'}) {
+        SCOPED_TRACE(std::string("separator ") + sep);
+        SeparatorGuard guard(sep);
+        copyFixture("decimals.ccp", "Courant");
+        ASSERT_EQ(p.open("Courant"), 1);
+        EXPECT_EQ(Cents(p.compte.SoldeDepart), 123456);
+        ASSERT_EQ(p.compte.Transactions.size(), 1u);
+        EXPECT_EQ(Cents(p.compte.Transactions.front()->Montant), 1234567);
+        EXPECT_EQ(FormCompte->LabelSoldeReel->Caption,
+                  AnsiString("Solde Réel :  13580") + sep + "23 €");
+    }
+}
+
+TEST_F(AccountFileTest, OuvrirEmptiesTheAccountBeforeReading) {
+    copyFixture("crlf.ccp", "Courant");
+    ASSERT_EQ(p.open("Courant"), 1);
+    copyFixture("start_extra_fields.ccp", "Vide");
+    ASSERT_EQ(p.open("Vide"), 1);
+    EXPECT_TRUE(p.compte.Transactions.empty());
+    EXPECT_EQ(p.compte.ResteACocher, 0);
+    EXPECT_EQ(Cents(p.compte.SoldeReel), 10000);
+}
+
+// ---- the starting-balance dialog -------------------------------------------------------
+
+TEST_F(AccountFileTest, NewAccountAsksForTheStartingBalanceAndKeepsTheFile) {
+    SeparatorGuard guard(',');
+    copyFixture("new_account.ccp", "Neuf");
+    bool shown = false;
+    duringModal([&] {
+        shown = FormSolde->Visible;
+        typeSolde("250,75");
+        FormSolde->DateTimePickerSolde->Date = EncodeDate(2023, 3, 14);
+        QTest::mouseClick(FormSolde->BtmOK->Widget(), Qt::LeftButton);
+    });
+    ASSERT_EQ(p.open("Neuf"), 1);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(FormSolde->Visible);
+    EXPECT_EQ(Cents(p.compte.SoldeDepart), 25075);
+    EXPECT_EQ(p.compte.DateDepart, 20230314);
+    EXPECT_EQ(Cents(p.compte.SoldeReel), 25075);
+    EXPECT_EQ(p.compte.ResteACocher, 0);
+    EXPECT_TRUE(p.compte.Transactions.empty());
+    EXPECT_EQ(p.compte.Nom, "Neuf");
+    EXPECT_EQ(FormCompte->Caption, "  Compte :    Neuf");
+    EXPECT_EQ(FormCorbeille->Caption, "  Compte :    Neuf");
+    EXPECT_EQ(FormCompte->LabelSoldeReel->Caption, "Solde Réel :  250,75 €");
+    EXPECT_EQ(FormCompte->LabelResteCocher->Caption, "Reste à cocher : 0");
+    EXPECT_EQ(ReadFileBytes(p.file("Neuf.ccp")), "0");
+}
+
+TEST_F(AccountFileTest, ClosingTheDialogGivesTwoAndTheNextOpeningAsksAgainWithTheLastInput) {
+    SeparatorGuard guard(',');
+    copyFixture("crlf.ccp", "Ancien");
+    ASSERT_EQ(p.open("Ancien"), 1);
+    copyFixture("new_account.ccp", "Neuf");
+
+    duringModal([&] {
+        typeSolde("99,5");
+        FormSolde->DateTimePickerSolde->Date = EncodeDate(2022, 12, 31);
+        FormSolde->Widget()->close();
+    });
+    EXPECT_EQ(p.open("Neuf"), 2);
+    EXPECT_FALSE(FormSolde->Visible);
+    EXPECT_EQ(ReadFileBytes(p.file("Neuf.ccp")), "0");
+    EXPECT_EQ(p.compte.Nom, "Ancien");
+    EXPECT_EQ(FormCompte->Caption, "  Compte :    Ancien");
+
+    AnsiString textShown;
+    int dateShown = 0;
+    duringModal([&] {
+        textShown = FormSolde->EditSolde->Text;
+        dateShown = NumeroDate(FormSolde->DateTimePickerSolde->Date);
+        QTest::mouseClick(FormSolde->BtmOK->Widget(), Qt::LeftButton);
+    });
+    EXPECT_EQ(p.open("Neuf"), 1);
+    EXPECT_EQ(textShown, "99,5");
+    EXPECT_EQ(dateShown, 20221231);
+    EXPECT_EQ(Cents(p.compte.SoldeDepart), 9950);
+    EXPECT_EQ(p.compte.DateDepart, 20221231);
+}
+
+TEST_F(AccountFileTest, EmptySecondLineAsksWhateverTheCount) {
+    copyFixture("count_then_empty_line.ccp", "Cinq");
+    bool shown = false;
+    duringModal([&] {
+        shown = FormSolde->Visible;
+        FormSolde->Widget()->close();
+    });
+    EXPECT_EQ(p.open("Cinq"), 2);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(AccountFileTest, OkIsDisabledWhileTheBalanceDoesNotConvert) {
+    SeparatorGuard guard(',');
+    copyFixture("new_account.ccp", "Neuf");
+    std::vector<bool> okStates;
+    bool stillOpen = false;
+    duringModal([&] {
+        typeSolde("12a");
+        okStates.push_back(FormSolde->BtmOK->Enabled);
+        QTest::mouseClick(FormSolde->BtmOK->Widget(), Qt::LeftButton);
+        QApplication::processEvents();
+        stillOpen = FormSolde->Visible;
+        typeSolde("1.5");  // the point is no separator here
+        okStates.push_back(FormSolde->BtmOK->Enabled);
+        typeSolde("-7,25");
+        okStates.push_back(FormSolde->BtmOK->Enabled);
+        QTest::mouseClick(FormSolde->BtmOK->Widget(), Qt::LeftButton);
+    });
+    EXPECT_EQ(p.open("Neuf"), 1);
+    EXPECT_EQ(okStates, (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(Cents(p.compte.SoldeDepart), -725);
+}
+
+// ---- Enregistrer -------------------------------------------------------------------
+
+TEST_F(AccountFileTest, EnregistrerWritesTheExactBytesAndReadsBackToTheCent) {
+    SeparatorGuard guard(',');
+    copyFixture("decimals.ccp", "Courant");
+    ASSERT_EQ(p.open("Courant"), 1);
+    p.compte.Transactions.push_back(new Transaction{20240103, "", 0.1, true, false, true, 0});
+    // A longer earlier content leaves nothing behind: the file is replaced as a whole.
+    WriteFileBytes(p.file("Courant.ccp"), Fixture("decimals.ccp") + std::string(200, 'x'));
+
+    p.compte.Enregistrer();
+
+    const std::string expected =
+        "2\r\n"
+        "20240101\x01"
+        "1234.56\r\n"
+        "20240102\x01Salaire\x01"
+        "12345.67\x01"
+        "010\r\n"
+        "20240103\x01\x01"
+        "0.1\x01"
+        "101\r\n";
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.ccp")), expected);
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")), "0\r\n") << "the bin is saved after the account";
+    EXPECT_TRUE(p.boxes.boxes.empty());
+
+    ASSERT_EQ(p.open("Courant"), 1);
+    EXPECT_EQ(Cents(p.compte.SoldeDepart), 123456);
+    EXPECT_EQ(p.compte.DateDepart, 20240101);
+    ASSERT_EQ(p.compte.Transactions.size(), 2u);
+    const Transaction* salaire = p.compte.Transactions.front();
+    const Transaction* vide = p.compte.Transactions.back();
+    EXPECT_EQ(Cents(salaire->Montant), 1234567);
+    EXPECT_EQ(salaire->Libelle, "Salaire");
+    EXPECT_EQ(vide->Libelle, "");
+    EXPECT_EQ(Cents(vide->Montant), 10);
+    EXPECT_TRUE(vide->Debit);
+    EXPECT_FALSE(vide->Etat);
+    EXPECT_TRUE(vide->Verif);
+    EXPECT_EQ(Cents(p.compte.SoldeReel), 1358023);
+    EXPECT_EQ(Cents(vide->Solde), 1358013);
+    EXPECT_EQ(p.compte.ResteACocher, 1);
+}
+
+TEST_F(AccountFileTest, EnregistrerOfANewAccountWritesItsStartingLine) {
+    copyFixture("new_account.ccp", "Neuf");
+    duringModal([&] {
+        typeSolde("0");
+        FormSolde->DateTimePickerSolde->Date = EncodeDate(2024, 2, 29);
+        QTest::mouseClick(FormSolde->BtmOK->Widget(), Qt::LeftButton);
+    });
+    ASSERT_EQ(p.open("Neuf"), 1);
+    p.compte.Enregistrer();
+    EXPECT_EQ(ReadFileBytes(p.file("Neuf.ccp")), "0\r\n20240229\x01" "0\r\n");
+    bool asked = false;
+    duringModal([&] {
+        asked = true;
+        FormSolde->Widget()->close();
+    });
+    EXPECT_EQ(p.open("Neuf"), 1);
+    EXPECT_FALSE(asked) << "a saved account never asks for its starting balance again";
+}
+
+TEST_F(AccountFileTest, RefusedSaveShowsItsBoxAndWritesNothing) {
+    enum Way { FileDeleted, FolderReadOnly };
+    for (Way way : {FileDeleted, FolderReadOnly}) {
+        SCOPED_TRACE(way == FileDeleted ? "account file deleted" : "read-only folder");
+        if (way == FolderReadOnly && geteuid() == 0) {
+            std::printf("[ SKIPPED  ] read-only folder: root writes anyway\n");
+            continue;
+        }
+        TempDir folder;  // a folder of its own for each way
+        p.listCompte.Repertoire = WindowsPath(folder.path());
+        const std::string account = folder.file("Courant.ccp");
+        WriteFileBytes(account, Fixture("crlf.ccp"));
+        ASSERT_EQ(p.open("Courant"), 1);
+        delete p.compte.Transactions.back();  // a change the failed save must not write
+        p.compte.Transactions.pop_back();
+        p.corbeille.Liste.push_back(new TCorbeille{20240301, "Loyer", 10, true, 20240105});
+
+        if (way == FileDeleted)
+            std::remove(account.c_str());
+        else
+            chmod(folder.path().c_str(), 0555);
+
+        p.boxes.boxes.clear();
+        std::vector<bool> enabledDuringBox;
+        p.boxes.onBox = [&](const MessageBoxCall&) {
+            enabledDuringBox.push_back(FormCompte->Enabled);
+        };
+        p.compte.Enregistrer();
+        p.boxes.onBox = nullptr;
+        chmod(folder.path().c_str(), 0755);
+
+        ASSERT_EQ(p.boxes.boxes.size(), 1u);
+        EXPECT_EQ(p.boxes.boxes[0].text, "Le compte \"Courant\" n'a pas put être enregistrer");
+        EXPECT_EQ(p.boxes.boxes[0].caption, "Erreur sauvegarde");
+        EXPECT_EQ(p.boxes.boxes[0].flags, 0x10u);
+        EXPECT_EQ(enabledDuringBox, std::vector<bool>{false});
+        EXPECT_TRUE(FormCompte->Enabled);
+        if (way == FileDeleted)
+            EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{})
+                << "no account file created, no bin written, no temporary file left";
+        else {
+            EXPECT_EQ(ReadFileBytes(account), Fixture("crlf.ccp"));
+            EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"Courant.ccp"});
+        }
+        EXPECT_EQ(p.compte.Transactions.size(), 1u) << "memory is unchanged";
+        p.corbeille.Effacer();
+    }
+}
+
+}  // namespace
