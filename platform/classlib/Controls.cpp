@@ -96,10 +96,20 @@ public:
         else resize(sizeHint());
     }
 
+    // A transparent label fills with a transparent brush, whatever Color asked for: an
+    // opaque fill would also stop the parent from painting under it.
+    void keepTransparent() {
+        if (!transparent || palette().color(QPalette::Window).alpha() == 0) return;
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::transparent);
+        setPalette(p);
+    }
+
 protected:
     void changeEvent(QEvent* e) override {
         QLabel::changeEvent(e);
         if (e->type() == QEvent::FontChange) fit();
+        if (e->type() == QEvent::PaletteChange) keepTransparent();
     }
 };
 
@@ -534,11 +544,15 @@ TLabel::TLabel(TComponent* owner)
       Transparent([this] { return as<LabelWidget>(this)->transparent; },
                   [this](const bool& v) {
                       auto* w = as<LabelWidget>(this);
+                      if (v == w->transparent) return;
                       w->transparent = v;
-                      // No background of its own, whatever colour was given.
-                      w->setAttribute(Qt::WA_NoSystemBackground, v);
-                      if (v) w->setAutoFillBackground(false);
-                      w->update();
+                      if (v) {
+                          w->keepTransparent();
+                      } else {
+                          QPalette p = w->palette();
+                          p.setColor(QPalette::Window, ToQColor(Color));
+                          w->setPalette(p);
+                      }
                   }),
       AutoSize([this] { return as<LabelWidget>(this)->autoSize; },
                [this](const bool& v) {

@@ -627,13 +627,26 @@ TEST_F(ControlsTest, TransparentLabelDrawsNoBackground) {
     p.setColor(QPalette::Window, Qt::white);
     form->Widget()->setPalette(p);
     form->Widget()->setAutoFillBackground(true);
-    auto* l = make<TLabel>(10, 10, 60, 20);
-    l->AutoSize = false;
-    l->Color = clRed;
-    l->Transparent = true;
-    l->Caption = "";
-    QImage shot = form->Widget()->grab(QRect(10, 10, 60, 20)).toImage();
-    EXPECT_NE(shot.pixelColor(30, 10), QColor(Qt::red));
+    // Colour before and after Transparent: neither may paint the label's own background.
+    auto* before = make<TLabel>(10, 10, 60, 20);
+    before->AutoSize = false;
+    before->Color = clRed;
+    before->Transparent = true;
+    auto* after = make<TLabel>(10, 40, 60, 20);
+    after->AutoSize = false;
+    after->Transparent = true;
+    after->Color = clRed;
+    auto* opaque = make<TLabel>(10, 70, 60, 20);
+    opaque->AutoSize = false;
+    opaque->Color = clRed;
+    QImage shot = form->Widget()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(40, 20), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(40, 50), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(40, 80), QColor(Qt::red));
+
+    after->Transparent = false;
+    shot = form->Widget()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(40, 50), QColor(Qt::red));
 }
 
 // ---- TImage ----------------------------------------------------------------------------
@@ -854,6 +867,101 @@ TEST_F(ControlsTest, GroupBoxHoldsItsChildren) {
     EXPECT_EQ(e->Widget()->parentWidget(), box->Widget());
     EXPECT_EQ(e->Widget()->mapTo(form->Widget(), QPoint(0, 0)), QPoint(16 + 208, 8 + 40));
     EXPECT_EQ(static_cast<QGroupBox*>(box->Widget())->title(), QStringLiteral(" Ajout d'un montant : "));
+}
+
+// ---- the controls built from a layout ------------------------------------------------
+
+class TFormControls : public TForm {
+public:
+    explicit TFormControls(TComponent* owner) : TForm(owner) {
+        RegisterControl("GroupBoxTransaction", &GroupBoxTransaction);
+        RegisterControl("RadioButtonDebit", &RadioButtonDebit);
+        RegisterControl("RadioButtonCredit", &RadioButtonCredit);
+        RegisterControl("DateTimePicker", &DateTimePicker);
+        RegisterControl("LabelFiche", &LabelFiche);
+        RegisterControl("EditNomCompte", &EditNomCompte);
+        RegisterControl("ComboBoxLibelle", &ComboBoxLibelle);
+        RegisterControl("ImageDebut", &ImageDebut);
+        RegisterControl("StringGridCompte", &StringGridCompte);
+        RegisterControl("CheckListBoxEtat", &CheckListBoxEtat);
+        RegisterControl("ListBoxCompte", &ListBoxCompte);
+        RegisterControl("BtmOK", &BtmOK);
+        RegisterControl("SpinEditCopies", &SpinEditCopies);
+        RegisterHandler("RadioClick", this, &TFormControls::RadioClick);
+        RegisterHandler("AnyChange", this, &TFormControls::AnyChange);
+        RegisterHandler("AnyKeyPress", this, &TFormControls::AnyKeyPress);
+        RegisterHandler("ImageClick", this, &TFormControls::ImageClick);
+        RegisterHandler("CheckClick", this, &TFormControls::CheckClick);
+        RegisterHandler("ListClick", this, &TFormControls::ListClick);
+        LoadLayout("Tcontrols.dfm");
+    }
+    TGroupBox* GroupBoxTransaction;
+    TRadioButton* RadioButtonDebit;
+    TRadioButton* RadioButtonCredit;
+    TDateTimePicker* DateTimePicker;
+    TLabel* LabelFiche;
+    TEdit* EditNomCompte;
+    TComboBox* ComboBoxLibelle;
+    TImage* ImageDebut;
+    TStringGrid* StringGridCompte;
+    TCheckListBox* CheckListBoxEtat;
+    TListBox* ListBoxCompte;
+    TButton* BtmOK;
+    TCSpinEdit* SpinEditCopies;
+    std::vector<std::string> events;
+
+    void RadioClick(TObject* s) { events.push_back(s == RadioButtonDebit ? "debit" : "credit"); }
+    void AnyChange(TObject*) { events.push_back("change"); }
+    void AnyKeyPress(TObject*, char& k) { events.push_back("key " + std::to_string((int)k)); }
+    void ImageClick(TObject*) { events.push_back("image"); }
+    void CheckClick(TObject*) { events.push_back("check"); }
+    void ListClick(TObject*) { events.push_back("list"); }
+};
+
+TEST(ControlsLayout, TheLayoutPropertiesReachTheWidgets) {
+    std::unique_ptr<TFormControls> f(new TFormControls(nullptr));
+    // Loading fires none of the program's events (Checked = True, Text, Date, items).
+    EXPECT_EQ(f->events, std::vector<std::string>{});
+
+    EXPECT_TRUE((bool)f->RadioButtonDebit->Checked);
+    EXPECT_FALSE((bool)f->RadioButtonCredit->Checked);
+    EXPECT_EQ(f->RadioButtonDebit->Widget()->parentWidget(), f->GroupBoxTransaction->Widget());
+    EXPECT_TRUE(f->RadioButtonDebit->Widget()->font().bold());
+    EXPECT_FALSE(f->RadioButtonCredit->Widget()->font().bold());
+    EXPECT_EQ(AnsiString(f->RadioButtonDebit->Caption), "D\xE9" "bit");
+    EXPECT_DOUBLE_EQ((double)f->DateTimePicker->Date, 45000.25);  // the days of Date, then Time
+
+    EXPECT_EQ(f->LabelFiche->Widget()->geometry(), QRect(280, 8, 89, 16));
+    EXPECT_EQ(AnsiString(f->EditNomCompte->Text), "Courant");
+    EXPECT_EQ((int)f->EditNomCompte->MaxLength, 25);
+    EXPECT_EQ((int)f->ComboBoxLibelle->Items->Count, 2);
+    EXPECT_EQ(AnsiString(f->ComboBoxLibelle->Text), "");
+    EXPECT_FALSE(static_cast<QLabel*>(f->ImageDebut->Widget())->pixmap().isNull());
+
+    EXPECT_EQ((int)f->StringGridCompte->ColCount, 3);
+    EXPECT_EQ((int)f->StringGridCompte->RowCount, 5);
+    EXPECT_EQ((int)f->StringGridCompte->ColWidths[2], 50);
+    EXPECT_EQ(((TGridRect)f->StringGridCompte->Selection).Top, 0);
+    EXPECT_EQ((int)f->CheckListBoxEtat->Items->Count, 5);
+    EXPECT_EQ((int)f->CheckListBoxEtat->ItemHeight, 24);
+    EXPECT_EQ((int)f->ListBoxCompte->Items->Count, 2);
+    EXPECT_EQ((int)f->ListBoxCompte->ItemIndex, -1);
+    EXPECT_EQ((int)f->BtmOK->ModalResult, 1);
+    EXPECT_FALSE((bool)f->BtmOK->Enabled);
+    EXPECT_EQ((int)f->SpinEditCopies->Value, 2);
+
+    // The bound handlers run on the user's actions.
+    f->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f->Widget()));
+    QTest::mouseClick(f->RadioButtonCredit->Widget(), Qt::LeftButton);
+    QTest::keyClick(f->RadioButtonDebit->Widget(), Qt::Key_Return);
+    QTest::mouseClick(f->ImageDebut->Widget(), Qt::LeftButton, {}, QPoint(2, 2));
+    auto* checks = static_cast<QListWidget*>(f->CheckListBoxEtat->Widget());
+    QTest::mouseClick(checks->viewport(), Qt::LeftButton, {}, QPoint(4, 28));
+    QTest::keyClicks(f->EditNomCompte->Widget(), "x");
+    std::vector<std::string> expected = {"credit", "key 13", "image", "check", "change"};
+    EXPECT_EQ(f->events, expected);
+    EXPECT_EQ((int)f->CheckListBoxEtat->ItemIndex, 1);
 }
 
 }  // namespace
