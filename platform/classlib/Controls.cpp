@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 
 #include "QtText.h"
@@ -510,10 +511,6 @@ private:
     QComboBox* w_;
 };
 
-std::vector<AnsiString> stringsOf(const AnsiString& name, const LayoutValue& v) {
-    return LayoutStrings(name, v);
-}
-
 void fillStrings(TStrings* s, const std::vector<AnsiString>& lines) {
     s->Clear();
     for (const AnsiString& l : lines) s->Add(l);
@@ -702,7 +699,7 @@ TComboBox::~TComboBox() = default;
 
 void TComboBox::SetLayoutProperty(const AnsiString& name, const LayoutValue& v) {
     if (name == "Text") Text = LayoutString(name, v);
-    else if (name == "Items.Strings") fillStrings(Items, stringsOf(name, v));
+    else if (name == "Items.Strings") fillStrings(Items, LayoutStrings(name, v));
     else if (name == "ItemIndex") ItemIndex = LayoutInt(name, v);
     else if (name == "Style") Style = (TComboBoxStyle)LayoutEnum(name, v, {"csDropDown", "csDropDownList", "csSimple"});
     else if (name == "ItemHeight" || name == "DropDownCount") LayoutInt(name, v);
@@ -730,7 +727,7 @@ TListBox::TListBox(TComponent* owner)
 TListBox::~TListBox() { as<ListWidget>(this)->userSelect = nullptr; }
 
 void TListBox::SetLayoutProperty(const AnsiString& name, const LayoutValue& v) {
-    if (name == "Items.Strings") fillStrings(Items, stringsOf(name, v));
+    if (name == "Items.Strings") fillStrings(Items, LayoutStrings(name, v));
     else if (name == "ItemIndex") ItemIndex = LayoutInt(name, v);
     else if (name == "ItemHeight") ItemHeight = LayoutInt(name, v);
     else if (name == "BorderStyle") {
@@ -779,7 +776,7 @@ TCheckListBox::~TCheckListBox() { as<CheckListWidget>(this)->checks->userToggle 
 
 void TCheckListBox::SetLayoutProperty(const AnsiString& name, const LayoutValue& v) {
     auto* w = as<CheckListWidget>(this);
-    if (name == "Items.Strings") fillStrings(Items, stringsOf(name, v));
+    if (name == "Items.Strings") fillStrings(Items, LayoutStrings(name, v));
     else if (name == "ItemIndex") ItemIndex = LayoutInt(name, v);
     else if (name == "ItemHeight") ItemHeight = LayoutInt(name, v);
     else if (name == "BorderStyle") {
