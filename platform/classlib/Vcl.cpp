@@ -128,9 +128,12 @@ void TFont::apply() {
     w->setFont(f);
     QPalette p = w->palette();
     QColor c = ToQColor(state_->color);
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::ButtonText, c);
+    // A disabled control keeps the style's greyed text, whatever its font colour.
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::WindowText, c);
+        p.setColor(g, QPalette::Text, c);
+        p.setColor(g, QPalette::ButtonText, c);
+    }
     w->setPalette(p);
 }
 
