@@ -921,10 +921,8 @@ void TForm::SetLayoutProperty(const AnsiString& name, const LayoutValue& value) 
 TApplication::TApplication()
     : TComponent(nullptr),
       Title([this] { return title_; },
-            [this](const AnsiString& v) {
-                title_ = v;
-                if (QCoreApplication::instance()) QGuiApplication::setApplicationDisplayName(ToQt(v));
-            }),
+            // Not Qt's display name: on X11 that would be appended to every window's caption.
+            [this](const AnsiString& v) { title_ = v; }),
       ExeName([] {
           char buf[PATH_MAX];
           ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);

@@ -111,7 +111,6 @@ TEST(MessageBox, AHookAnswersInsteadOfTheUser) {
 TEST(ApplicationObject, TitleAndExeName) {
     Application->Title = "Lirvan \xE9";
     EXPECT_EQ(Application->Title(), "Lirvan \xE9");
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString::fromUtf8("Lirvan \xC3\xA9"));
     AnsiString exe = Application->ExeName;
     EXPECT_EQ(exe.find('/'), std::string::npos) << exe;
     const std::string tail = "\\test_classlib";
