@@ -1,4 +1,6 @@
 // The start-up unit: builds the shared objects, creates the forms, wires them, runs the loop.
+#include "Lirvan.h"
+
 #include "Compte.h"
 #include "Corbeille.h"
 #include "Imprimer.h"
@@ -12,6 +14,27 @@
 #include "Tformutilisateur.h"
 #include "Vcl.h"
 
+void CreerFiches() {
+    Application->CreateForm(&FormUtilisateur);
+    Application->CreateForm(&FormCreationCompte);
+    Application->CreateForm(&FormCompte);
+    Application->CreateForm(&FormSolde);
+    Application->CreateForm(&FormCorbeille);
+    Application->CreateForm(&FormPropos);
+    Application->CreateForm(&FormImpression);
+}
+
+void Relier(ListCompte& listCompte, Compte& compte, Corbeille& corbeille, Imprimer& imprimer) {
+    FormUtilisateur->SetListCompte(&listCompte);
+    FormUtilisateur->SetCompte(&compte);
+    FormCreationCompte->SetListCompte(&listCompte);
+    FormCompte->SetCompte(&compte);
+    FormCorbeille->SetCorbeille(&corbeille);
+    compte.SetCorbeille(&corbeille);
+    compte.SetImprimer(&imprimer);
+    corbeille.SetCompte(&compte);
+}
+
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {
         ListCompte listCompte;
@@ -23,22 +46,8 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
         Application->Initialize();
         Application->Title = "Lirvan";
-        Application->CreateForm(&FormUtilisateur);
-        Application->CreateForm(&FormCreationCompte);
-        Application->CreateForm(&FormCompte);
-        Application->CreateForm(&FormSolde);
-        Application->CreateForm(&FormCorbeille);
-        Application->CreateForm(&FormPropos);
-        Application->CreateForm(&FormImpression);
-
-        FormUtilisateur->SetListCompte(&listCompte);
-        FormUtilisateur->SetCompte(&compte);
-        FormCreationCompte->SetListCompte(&listCompte);
-        FormCompte->SetCompte(&compte);
-        FormCorbeille->SetCorbeille(&corbeille);
-        compte.SetCorbeille(&corbeille);
-        compte.SetImprimer(&imprimer);
-        corbeille.SetCompte(&compte);
+        CreerFiches();
+        Relier(listCompte, compte, corbeille, imprimer);
 
         Application->Run();
     } catch (Exception& exception) {

@@ -2,24 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "Lirvan.h"
+
 Program::Program() {
     listCompte.Repertoire = WindowsPath(dir.path());
     Application->Title = "Lirvan";
-    Application->CreateForm(&FormUtilisateur);
-    Application->CreateForm(&FormCreationCompte);
-    Application->CreateForm(&FormCompte);
-    Application->CreateForm(&FormSolde);
-    Application->CreateForm(&FormCorbeille);
-    Application->CreateForm(&FormPropos);
-    Application->CreateForm(&FormImpression);
-    FormUtilisateur->SetListCompte(&listCompte);
-    FormUtilisateur->SetCompte(&compte);
-    FormCreationCompte->SetListCompte(&listCompte);
-    FormCompte->SetCompte(&compte);
-    FormCorbeille->SetCorbeille(&corbeille);
-    compte.SetCorbeille(&corbeille);
-    compte.SetImprimer(&imprimer);
-    corbeille.SetCompte(&compte);
+    CreerFiches();
+    Relier(listCompte, compte, corbeille, imprimer);
 }
 
 Program::~Program() {
