@@ -186,6 +186,8 @@ bool ReplaceFileContent(const std::string& path, const std::string& textModeCont
     std::string target = resolved;
     struct stat old;
     if (stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return false;
+    // A file the user made read-only is refused, as opening it for writing would be.
+    if (access(target.c_str(), W_OK) != 0) return false;
 
     std::string folder = folderOf(target);
     std::string name = target.substr(target.rfind('/') + 1);

@@ -204,6 +204,16 @@ TEST(ReplaceFileContent, FailedWriteLeavesTheOldFile) {
     EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"c.ccp"});
 }
 
+TEST(ReplaceFileContent, ReadOnlyFileIsRefused) {
+    if (runningAsRoot()) GTEST_SKIP() << "root may write read-only files";
+    TempDir dir;
+    WriteFileBytes(dir.file("c.ccp"), "old\r\n");
+    ASSERT_EQ(chmod(dir.file("c.ccp").c_str(), 0444), 0);
+    EXPECT_FALSE(ReplaceFileContent("c.ccp", "new\n"));
+    EXPECT_EQ(ReadFileBytes(dir.file("c.ccp")), "old\r\n");
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"c.ccp"});
+}
+
 TEST(ReplaceFileContent, ReadOnlyFolderLeavesTheOldFile) {
     if (runningAsRoot()) GTEST_SKIP() << "root writes into read-only folders";
     TempDir dir;
