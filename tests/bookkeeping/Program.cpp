@@ -11,7 +11,9 @@ Program::Program() {
     Relier(listCompte, compte, corbeille, imprimer);
 }
 
-Program::~Program() {
+Program::~Program() { DestroyProgramForms(); }
+
+void DestroyProgramForms() {
     Application->DestroyForms();
     FormUtilisateur = nullptr;
     FormCreationCompte = nullptr;

@@ -42,5 +42,8 @@ public:
     void openInWindow(const std::string& name);
 };
 
+// Destroys the seven forms and sets their globals back to null.
+void DestroyProgramForms();
+
 // Texts of a grid row (5 columns).
 std::string RowText(TStringGrid* grid, int row);

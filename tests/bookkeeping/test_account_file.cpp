@@ -28,16 +28,6 @@ std::string Fixture(const std::string& name) {
 
 long long Cents(double v) { return std::llround(v * 100); }
 
-// The global separator of the class library, set for one test and put back afterwards.
-class SeparatorGuard {
-public:
-    explicit SeparatorGuard(char c) : saved_(DecimalSeparator) { DecimalSeparator = c; }
-    ~SeparatorGuard() { DecimalSeparator = saved_; }
-
-private:
-    char saved_;
-};
-
 std::vector<int> Dates(const Compte& c) {
     std::vector<int> dates;
     for (const Transaction* t : c.Transactions) dates.push_back(t->Date);

@@ -32,26 +32,6 @@ QListWidget* PickerList() { return static_cast<QListWidget*>(FormUtilisateur->Li
 
 QPoint RowCentre(QListWidget* list, int row) { return list->visualItemRect(list->item(row)).center(); }
 
-struct Box {
-    std::string text;
-    std::string caption;
-    UINT flags;
-};
-
-std::vector<Box> Boxes(const BoxRecorder& r) {
-    std::vector<Box> out;
-    for (const MessageBoxCall& c : r.boxes) out.push_back({c.text, c.caption, c.flags});
-    return out;
-}
-
-bool operator==(const Box& a, const Box& b) {
-    return a.text == b.text && a.caption == b.caption && a.flags == b.flags;
-}
-
-void PrintTo(const Box& b, std::ostream* os) {
-    *os << "{\"" << b.text << "\", \"" << b.caption << "\", 0x" << std::hex << b.flags << "}";
-}
-
 class AccountListTest : public ::testing::Test {
 protected:
     Program p;
@@ -150,7 +130,7 @@ TEST_F(AccountListTest, DamagedAccountFileGivesTheOpenErrorBox) {
 
     FormUtilisateur->BtmOuvrirCompte->Click();
 
-    EXPECT_EQ(Boxes(p.boxes),
+    EXPECT_EQ(ShownBoxes(p.boxes),
               (std::vector<Box>{{"Le compte \"Abimé\" n'a pas put être ouvert ou le fichier est corromptu.",
                                  "Erreur Ouverture du Compte", 0x10}}));
     EXPECT_EQ(pickerEnabled, std::vector<bool>{false});
@@ -215,7 +195,7 @@ TEST_F(AccountListTest, CreerCompteTrimsTheNameAndRefusesWhatCannotBeAFile) {
         if (c.box.empty()) {
             EXPECT_TRUE(p.boxes.boxes.empty());
         } else {
-            EXPECT_EQ(Boxes(p.boxes), (std::vector<Box>{{c.box, "Compte existant", 0x10}}));
+            EXPECT_EQ(ShownBoxes(p.boxes), (std::vector<Box>{{c.box, "Compte existant", 0x10}}));
         }
         size_t entriesAfter =
             std::distance(fs::directory_iterator(p.dir.path()), fs::directory_iterator());
@@ -266,7 +246,7 @@ TEST_F(AccountListTest, CreationDialogDrivenByTheUser) {
     std::vector<bool> dialogEnabled;
     p.boxes.onBox = [&](const MessageBoxCall&) { dialogEnabled.push_back(FormCreationCompte->Enabled); };
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(Boxes(p.boxes),
+    EXPECT_EQ(ShownBoxes(p.boxes),
               (std::vector<Box>{{"Le compte \"Courant\" existe déjà.", "Compte existant", 0x10}}));
     EXPECT_EQ(dialogEnabled, std::vector<bool>{true});
     EXPECT_TRUE(FormCreationCompte->Visible);
@@ -323,7 +303,7 @@ TEST_F(AccountListTest, SupprimerAsksThenDeletesTheAccountAndLabelsButKeepsTheBi
     FormUtilisateur->ListBoxCompte->ItemIndex = 1;
     QTest::mouseClick(FormUtilisateur->BtmSupprimer->Widget(), Qt::LeftButton);
     const Box question{"Voulez vous supprimer le compte \"Vieux\" ?", "Supprimer un Compte", 0x44};
-    EXPECT_EQ(Boxes(p.boxes), (std::vector<Box>{question, question}));
+    EXPECT_EQ(ShownBoxes(p.boxes), (std::vector<Box>{question, question}));
     EXPECT_EQ(pickerEnabled, (std::vector<bool>{false, false}));
     EXPECT_TRUE(FormUtilisateur->Enabled);
     EXPECT_FALSE(exists("Vieux.ccp"));
@@ -342,7 +322,7 @@ TEST_F(AccountListTest, SupprimerReportsAnAccountFileThatCannotBeDeleted) {
 
     FormUtilisateur->BtmSupprimer->Click();
 
-    EXPECT_EQ(Boxes(p.boxes),
+    EXPECT_EQ(ShownBoxes(p.boxes),
               (std::vector<Box>{{"Voulez vous supprimer le compte \"Vieux\" ?", "Supprimer un Compte", 0x44},
                                 {"Impossible de supprimer le compte \"Vieux\"", "Supprimer un Compte", 0x10}}));
     EXPECT_EQ(pickerEnabled, (std::vector<bool>{false, false}));

@@ -42,17 +42,6 @@ std::vector<Tx> Credits(int n) {
 
 AnsiString Text(const Property<AnsiString>& p) { return p; }
 
-struct Box {
-    std::string text;
-    std::string caption;
-    UINT flags;
-    bool operator==(const Box& o) const { return text == o.text && caption == o.caption && flags == o.flags; }
-};
-
-void PrintTo(const Box& b, std::ostream* os) {
-    *os << "{\"" << b.text << "\", \"" << b.caption << "\", 0x" << std::hex << b.flags << "}";
-}
-
 const Box kDateBox{"La Date est ant\xE9rieure \xE0 celle du d\xE9part.", "Erreur Date", 0x10};
 const Box kDeleteBox{"Voulez-vous supprimer cette transaction ?", "Demande de suppression", 0x44};
 
@@ -76,11 +65,7 @@ protected:
         p.openInWindow(name);
     }
 
-    std::vector<Box> boxes() const {
-        std::vector<Box> out;
-        for (const MessageBoxCall& c : p.boxes.boxes) out.push_back({c.text, c.caption, c.flags});
-        return out;
-    }
+    std::vector<Box> boxes() const { return ShownBoxes(p.boxes); }
 
     // ---- the user's actions on the real widgets
     QLineEdit* amountEdit() const { return static_cast<QLineEdit*>(f()->EditMontant->Widget()); }

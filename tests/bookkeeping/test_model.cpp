@@ -9,15 +9,6 @@
 
 namespace {
 
-class SeparatorGuard {
-public:
-    explicit SeparatorGuard(char c) : saved_(DecimalSeparator) { DecimalSeparator = c; }
-    ~SeparatorGuard() { DecimalSeparator = saved_; }
-
-private:
-    char saved_;
-};
-
 // ---- ArrondirSolde -------------------------------------------------------------------
 
 struct RoundingCase {

@@ -23,15 +23,6 @@ std::string AccountFixture(const std::string& name) {
     return ReadFileBytes(std::string(LIRVAN_FIXTURES) + "/account/" + name);
 }
 
-class SeparatorGuard {
-public:
-    explicit SeparatorGuard(char c) : saved_(DecimalSeparator) { DecimalSeparator = c; }
-    ~SeparatorGuard() { DecimalSeparator = saved_; }
-
-private:
-    char saved_;
-};
-
 // One entry as "deletion date|label|cents|D or C|date".
 std::string Summary(const TCorbeille* e) {
     std::ostringstream s;

@@ -35,17 +35,6 @@ std::vector<TForm*> Forms() {
     return {FormUtilisateur, FormCreationCompte, FormCompte, FormSolde, FormCorbeille, FormPropos, FormImpression};
 }
 
-struct Box {
-    std::string text;
-    std::string caption;
-    UINT flags;
-    bool operator==(const Box& o) const { return text == o.text && caption == o.caption && flags == o.flags; }
-};
-
-void PrintTo(const Box& b, std::ostream* os) {
-    *os << "{\"" << b.text << "\", \"" << b.caption << "\", 0x" << std::hex << b.flags << "}";
-}
-
 class StartupTest : public ::testing::Test {
 protected:
     TempDir cwd;  // nothing may land in the current directory either
@@ -57,21 +46,10 @@ protected:
     // After each WinMain: the forms destroyed and their globals null again.
     void resetForms() {
         Application->CreateFormHook = nullptr;
-        Application->DestroyForms();
-        FormUtilisateur = nullptr;
-        FormCreationCompte = nullptr;
-        FormCompte = nullptr;
-        FormSolde = nullptr;
-        FormCorbeille = nullptr;
-        FormPropos = nullptr;
-        FormImpression = nullptr;
+        DestroyProgramForms();
     }
 
-    std::vector<Box> shownBoxes() const {
-        std::vector<Box> out;
-        for (const MessageBoxCall& c : boxes.boxes) out.push_back({c.text, c.caption, c.flags});
-        return out;
-    }
+    std::vector<Box> shownBoxes() const { return ShownBoxes(boxes); }
 
     // Runs WinMain; `inLoop` runs once the message loop has started.
     int runWinMain(std::function<void()> inLoop = nullptr) {

@@ -67,3 +67,13 @@ ExitRecorder::ExitRecorder() {
 }
 
 ExitRecorder::~ExitRecorder() { SetExitProcessHook(nullptr); }
+
+void PrintTo(const Box& b, std::ostream* os) {
+    *os << "{\"" << b.text << "\", \"" << b.caption << "\", 0x" << std::hex << b.flags << "}";
+}
+
+std::vector<Box> ShownBoxes(const BoxRecorder& recorder) {
+    std::vector<Box> out;
+    for (const MessageBoxCall& c : recorder.boxes) out.push_back({c.text, c.caption, c.flags});
+    return out;
+}

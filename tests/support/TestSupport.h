@@ -1,9 +1,11 @@
 // Helpers shared by the test suites.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "SysUtils.h"
 #include "Windows.h"
 
 // A fresh temporary folder, made the current directory while the object lives.
@@ -40,4 +42,26 @@ public:
     ExitRecorder();
     ~ExitRecorder();
     std::vector<unsigned> codes;
+};
+
+// A message box as shown, compared and printed whole in expectations.
+struct Box {
+    std::string text;
+    std::string caption;
+    UINT flags;
+    bool operator==(const Box& o) const {
+        return text == o.text && caption == o.caption && flags == o.flags;
+    }
+};
+void PrintTo(const Box& b, std::ostream* os);
+std::vector<Box> ShownBoxes(const BoxRecorder& recorder);
+
+// The class library's decimal separator, set for one test and put back afterwards.
+class SeparatorGuard {
+public:
+    explicit SeparatorGuard(char c) : saved_(DecimalSeparator) { DecimalSeparator = c; }
+    ~SeparatorGuard() { DecimalSeparator = saved_; }
+
+private:
+    char saved_;
 };
