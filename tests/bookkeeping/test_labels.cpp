@@ -24,37 +24,9 @@ namespace fs = std::filesystem;
 const double kEditorSleep = 0.5;  // seconds the editor script takes
 const char kEditedLabels[] = "Nouveau\r\n\r\nAutre libell\xE9\r\n";
 
-// GIO reads the XDG variables once per process: the tree is made before main. Only the
-// private tree is searched, so no editor of the machine is picked instead of the script.
-struct XdgTree {
-    std::string root;
-    XdgTree() {
-        char tmpl[] = "/tmp/lirvan-labels-xdg-XXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        root = tmpl;
-        fs::create_directories(root + "/data/applications");
-        fs::create_directories(root + "/config");
-        fs::create_directory_symlink("/usr/share/mime", root + "/data/mime");
-        // printf's octal escape keeps the script's bytes exactly the file's.
-        std::ofstream(root + "/editor.sh") << "#!/bin/sh\nsleep " << kEditorSleep
-                                           << "\nprintf 'Nouveau\\r\\n\\r\\nAutre libell\\351\\r\\n' > \"$1\"\n";
-        chmod((root + "/editor.sh").c_str(), 0755);
-        std::ofstream(root + "/data/applications/lirvan-test-editor.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Test editor\nExec=" << root
-            << "/editor.sh %f\nMimeType=text/plain;\nTerminal=false\n";
-        std::ofstream(root + "/config/mimeapps.list")
-            << "[Default Applications]\ntext/plain=lirvan-test-editor.desktop\n";
-        setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-        setenv("XDG_DATA_DIRS", (root + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        setenv("XDG_CONFIG_DIRS", (root + "/config").c_str(), 1);
-        unsetenv("XDG_CURRENT_DESKTOP");
-    }
-    ~XdgTree() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-} xdgTree;
+// The editor: waits, then rewrites the file (printf's octal escape keeps the bytes exact).
+XdgSandbox xdgTree(std::string("sleep ") + std::to_string(kEditorSleep) +
+                   "\nprintf 'Nouveau\\r\\n\\r\\nAutre libell\\351\\r\\n' > \"$1\"\n");
 
 const char kPresetBytes[] =
     "Ch\xE9que\r\nR\xE9trait Cr\xE9" "dit Agricole\r\nR\xE9trait La Poste\r\nE.Leclerc\r\n"

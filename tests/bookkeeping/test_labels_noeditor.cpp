@@ -18,28 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// GIO reads the XDG variables once per process: the tree is made before main. It holds
-// the MIME database (so the file's type is known) and no application at all.
-struct XdgTreeWithoutEditor {
-    std::string root;
-    XdgTreeWithoutEditor() {
-        char tmpl[] = "/tmp/lirvan-noeditor-xdg-XXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        root = tmpl;
-        fs::create_directories(root + "/data/applications");
-        fs::create_directories(root + "/config");
-        fs::create_directory_symlink("/usr/share/mime", root + "/data/mime");
-        setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-        setenv("XDG_DATA_DIRS", (root + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        setenv("XDG_CONFIG_DIRS", (root + "/config").c_str(), 1);
-        unsetenv("XDG_CURRENT_DESKTOP");
-    }
-    ~XdgTreeWithoutEditor() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-} xdgTree;
+// The MIME database and no application at all.
+XdgSandbox xdgTree;
 
 std::vector<std::string> ComboItems() {
     std::vector<std::string> out;

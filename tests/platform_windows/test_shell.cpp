@@ -21,35 +21,8 @@ namespace {
 
 const double kEditorSleep = 0.4;  // seconds the editor script takes
 
-// GIO reads the XDG variables once per process, so the tree is made before main.
-struct XdgTree {
-    std::string root;
-    XdgTree() {
-        char tmpl[] = "/tmp/lirvan-xdg-XXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        root = tmpl;
-        namespace fs = std::filesystem;
-        fs::create_directories(root + "/data/applications");
-        fs::create_directories(root + "/config");
-        fs::create_directory_symlink("/usr/share/mime", root + "/data/mime");
-        std::ofstream(root + "/editor.sh") << "#!/bin/sh\nsleep " << kEditorSleep
-                                           << "\necho edited >> \"$1\"\n";
-        chmod((root + "/editor.sh").c_str(), 0755);
-        std::ofstream(root + "/data/applications/test-editor.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Test editor\nExec=" << root
-            << "/editor.sh %f\nMimeType=text/plain;\nTerminal=false\n";
-        std::ofstream(root + "/config/mimeapps.list")
-            << "[Default Applications]\ntext/plain=test-editor.desktop\n";
-        setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-        setenv("XDG_DATA_DIRS", (root + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        setenv("XDG_CONFIG_DIRS", (root + "/config").c_str(), 1);
-    }
-    ~XdgTree() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-} xdgTree;
+XdgSandbox xdgTree(std::string("sleep ") + std::to_string(kEditorSleep) +
+                   "\necho edited >> \"$1\"\n");
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -76,4 +77,32 @@ std::vector<Box> ShownBoxes(const BoxRecorder& recorder) {
     std::vector<Box> out;
     for (const MessageBoxCall& c : recorder.boxes) out.push_back({c.text, c.caption, c.flags});
     return out;
+}
+
+XdgSandbox::XdgSandbox(const std::string& editorScript) {
+    char tmpl[] = "/tmp/lirvan-xdg-XXXXXX";
+    if (!mkdtemp(tmpl)) std::abort();
+    root = tmpl;
+    fs::create_directories(root + "/data/applications");
+    fs::create_directories(root + "/config");
+    fs::create_directory_symlink("/usr/share/mime", root + "/data/mime");
+    if (!editorScript.empty()) {
+        std::ofstream(root + "/editor.sh") << "#!/bin/sh\n" << editorScript;
+        chmod((root + "/editor.sh").c_str(), 0755);
+        std::ofstream(root + "/data/applications/lirvan-test-editor.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Test editor\nExec=" << root
+            << "/editor.sh %f\nMimeType=text/plain;\nTerminal=false\n";
+        std::ofstream(root + "/config/mimeapps.list")
+            << "[Default Applications]\ntext/plain=lirvan-test-editor.desktop\n";
+    }
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    setenv("XDG_DATA_DIRS", (root + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (root + "/config").c_str(), 1);
+    unsetenv("XDG_CURRENT_DESKTOP");
+}
+
+XdgSandbox::~XdgSandbox() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
 }

@@ -65,3 +65,15 @@ public:
 private:
     char saved_;
 };
+
+// A private XDG tree for GIO: its data folder holds the MIME database (so file types are
+// guessed) and, when `editorScript` is not empty, a program registered as the default for
+// text/plain whose body is that shell script (the file comes as "$1"). Only this tree is
+// searched, so no program of the machine is picked instead. GIO reads the variables once
+// per process: make it as a global object, before main.
+class XdgSandbox {
+public:
+    explicit XdgSandbox(const std::string& editorScript = "");
+    ~XdgSandbox();
+    std::string root;
+};
