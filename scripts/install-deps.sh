@@ -8,7 +8,6 @@ PACKAGES=(
   qt6-base-dev libglib2.0-dev libjpeg62-turbo-dev libgtest-dev
   shared-mime-info desktop-file-utils
   fonts-comic-neue fonts-urw-base35 fonts-dejavu-core
-  xvfb xauth
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
