@@ -181,7 +181,7 @@ void CaptionsCompte(const AnsiString& nom) {
 
 int Compte::Ouvrir(AnsiString chemin, AnsiString nom) {
     // The transaction being modified is freed below: the modification ends as "Annuler" does.
-    if (modificationEnCours) QuitterModif();
+    if (EnModeModification()) QuitterModif();
     ViderTransactions();
     DebutFiche = 0;
     NumFiche = 0;
@@ -372,7 +372,6 @@ void Compte::Modifier(int ligne) {
     // Encoding the date first: a damaged date fails before modify mode starts.
     TDateTime date = DateDeNumero(t->Date);
     EnModification = position;
-    modificationEnCours = true;
     f->ComboBoxLibelle->Text = t->Libelle;
     f->EditMontant->Text = FloatToStr(t->Montant);
     if (t->Debit)
@@ -386,7 +385,7 @@ void Compte::Modifier(int ligne) {
 }
 
 void Compte::ModifOk() {
-    if (!modificationEnCours) return;
+    if (!EnModeModification()) return;
     if (DateAvantDepart()) return;
     Transaction* ancienne = *EnModification;
     bool etait = ancienne->Etat;
@@ -397,7 +396,9 @@ void Compte::ModifOk() {
         delete ancienne;
         CalculerSoldes(EnModification);
     } else {
-        Retirer(EnModification);
+        auto position = EnModification;
+        EnModification = Transactions.end();  // never left pointing at the freed record
+        Retirer(position);
         AjouterTransaction(false);
     }
     QuitterModif();
@@ -414,7 +415,6 @@ void Compte::ModifOk() {
 
 void Compte::QuitterModif() {
     TFormCompte* f = FormCompte;
-    modificationEnCours = false;
     EnModification = Transactions.end();
     f->BtmModifOk->Visible = false;
     f->BtmModifAnnuler->Visible = false;

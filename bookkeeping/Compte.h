@@ -67,12 +67,12 @@ public:
     void SetImprimer(Imprimer* i) { imprimer = i; }
 
     // True between Modifier and the end of ModifOk or QuitterModif.
-    bool EnModeModification() const { return modificationEnCours; }
+    bool EnModeModification() const { return EnModification != Transactions.end(); }
 
     AnsiString Chemin;
     AnsiString Nom;
     ListeTransactions Transactions;
-    ListeTransactions::iterator EnModification;
+    ListeTransactions::iterator EnModification;  // end() outside modify mode
     int DebutFiche;
     int NumFiche;
     double SoldeDepart;
@@ -83,7 +83,6 @@ public:
 private:
     Corbeille* corbeille;
     Imprimer* imprimer;
-    bool modificationEnCours = false;
 
     // Position of the transaction shown on grid row `ligne`, or end() when none.
     ListeTransactions::iterator PositionLigne(int ligne);
