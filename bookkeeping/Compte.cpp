@@ -15,6 +15,15 @@
 #include "Tformsolde.h"
 #include "Windows.h"
 
+// ---- message boxes -------------------------------------------------------------
+
+int Boite(TForm* desactivee, const AnsiString& texte, const char* titre, UINT drapeaux) {
+    if (desactivee) desactivee->Enabled = false;
+    int reponse = MessageBoxA(GetDesktopWindow(), texte.c_str(), titre, drapeaux);
+    if (desactivee) desactivee->Enabled = true;
+    return reponse;
+}
+
 // ---- dates -----------------------------------------------------------------
 
 AnsiString TexteDate(int date) {
@@ -276,10 +285,8 @@ void Compte::Enregistrer() {
     // Written to a temporary file and renamed over the old one: a failed save leaves the
     // account file as it was. The account file must exist: nothing is created here.
     if (!ReplaceFileContent(Chemin, contenu.str())) {
-        FormCompte->Enabled = false;
-        AnsiString texte = "Le compte \"" + Nom + "\" n'a pas put être enregistrer";
-        MessageBoxA(GetDesktopWindow(), texte.c_str(), "Erreur sauvegarde", MB_OK | MB_ICONERROR);
-        FormCompte->Enabled = true;
+        Boite(FormCompte, "Le compte \"" + Nom + "\" n'a pas put être enregistrer",
+              "Erreur sauvegarde", MB_OK | MB_ICONERROR);
         return;
     }
     corbeille->Sauvegarder();
@@ -297,10 +304,8 @@ int Compte::DateSaisie() const { return NumeroDate(FormCompte->DateTimePicker->D
 
 bool Compte::DateAvantDepart() {
     if (DateDepart <= DateSaisie()) return false;
-    FormCompte->Enabled = false;
-    MessageBoxA(GetDesktopWindow(), "La Date est antérieure à celle du départ.", "Erreur Date",
-                MB_OK | MB_ICONERROR);
-    FormCompte->Enabled = true;
+    Boite(FormCompte, "La Date est antérieure à celle du départ.", "Erreur Date",
+          MB_OK | MB_ICONERROR);
     return true;
 }
 
@@ -346,11 +351,9 @@ void Compte::SupprimerTransaction(int ligne, bool confirmer) {
     auto position = PositionLigne(ligne);
     if (position == Transactions.end()) return;
     if (confirmer) {
-        FormCompte->Enabled = false;
-        int reponse = MessageBoxA(GetDesktopWindow(), "Voulez-vous supprimer cette transaction ?",
-                                  "Demande de suppression", MB_YESNO | MB_ICONINFORMATION);
-        FormCompte->Enabled = true;
-        if (reponse != IDYES) return;
+        if (Boite(FormCompte, "Voulez-vous supprimer cette transaction ?", "Demande de suppression",
+                  MB_YESNO | MB_ICONINFORMATION) != IDYES)
+            return;
         Transaction* t = *position;
         if (!t->Etat) {
             ResteACocher--;

@@ -5,9 +5,11 @@
 #include <list>
 
 #include "SysUtils.h"
+#include "Windows.h"
 
 class Corbeille;
 class Imprimer;
+class TForm;
 
 struct Transaction {
     int Date;  // yyyymmdd
@@ -92,6 +94,10 @@ private:
     void Retirer(ListeTransactions::iterator position);
     static double Signe(const Transaction* t) { return t->Debit ? -t->Montant : t->Montant; }
 };
+
+// A message box owned by the desktop window; `desactivee`, when given, is disabled
+// around it. Returns the answer (IDOK, IDYES, IDNO).
+int Boite(TForm* desactivee, const AnsiString& texte, const char* titre, UINT drapeaux);
 
 // The date text of the grids: dd\mm\yyyy.
 AnsiString TexteDate(int date);

@@ -12,17 +12,8 @@
 
 namespace {
 
-void BoiteErreur(TForm* form, const char* texte, const char* titre) {
-    form->Enabled = false;
-    MessageBoxA(GetDesktopWindow(), texte, titre, MB_OK | MB_ICONERROR);
-    form->Enabled = true;
-}
-
 bool Question(const char* texte, const char* titre) {
-    FormCorbeille->Enabled = false;
-    int reponse = MessageBoxA(GetDesktopWindow(), texte, titre, MB_YESNO | MB_ICONINFORMATION);
-    FormCorbeille->Enabled = true;
-    return reponse == IDYES;
+    return Boite(FormCorbeille, texte, titre, MB_YESNO | MB_ICONINFORMATION) == IDYES;
 }
 
 // The field of `ligne` that starts at `debut` and runs to the next separator or the end.
@@ -56,8 +47,8 @@ void Corbeille::Charger(AnsiString cheminCompte) {
 
     WinInFile fichier(NomFichier, std::ios::in | std::ios::binary);
     if (!fichier.is_open()) {
-        BoiteErreur(FormUtilisateur, "Impossible de recupere les données de la corbeille",
-                    "Erreur d'ouverture");
+        Boite(FormUtilisateur, "Impossible de recupere les données de la corbeille",
+              "Erreur d'ouverture", MB_OK | MB_ICONERROR);
         return;
     }
     try {
@@ -86,10 +77,10 @@ void Corbeille::Charger(AnsiString cheminCompte) {
         }
     } catch (...) {
         fichierEndommage = true;
-        BoiteErreur(FormUtilisateur,
-                    "Impossible de recupere les données de la corbeille, le fichier est peut "
-                    "être corromput.",
-                    "Erreur d'ouverture");
+        Boite(FormUtilisateur,
+              "Impossible de recupere les données de la corbeille, le fichier est peut "
+              "être corromput.",
+              "Erreur d'ouverture", MB_OK | MB_ICONERROR);
     }
 }
 
@@ -141,7 +132,8 @@ void Corbeille::Sauvegarder() {
                 << (entree->Debit ? "1" : "0") << "\n";
     }
     if (fichierEndommage || !ReplaceFileContent(NomFichier, contenu.str()))
-        BoiteErreur(FormCompte, "La corbeille n'a pas put être enregistrer", "Erreur sauvegarde");
+        Boite(FormCompte, "La corbeille n'a pas put être enregistrer", "Erreur sauvegarde",
+              MB_OK | MB_ICONERROR);
 }
 
 void Corbeille::Ajouter(ListeTransactions::iterator position) {

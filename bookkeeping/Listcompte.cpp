@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Compte.h"
 #include "FileStreams.h"
 #include "Tformutilisateur.h"
 #include "Windows.h"
@@ -17,8 +18,9 @@ bool AvantDans(const AnsiString& a, const AnsiString& b) {
         [](char x, char y) { return (unsigned char)x < (unsigned char)y; });
 }
 
+// The creation boxes leave the dialog usable: no form is disabled around them.
 void BoiteErreur(const AnsiString& texte, const char* titre) {
-    MessageBoxA(GetDesktopWindow(), texte.c_str(), titre, MB_OK | MB_ICONERROR);
+    Boite(nullptr, texte, titre, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -81,9 +83,9 @@ bool ListCompte::CreerCompte(AnsiString nom) {
 
 void ListCompte::SupprimerCompte(AnsiString nom) {
     FormUtilisateur->Enabled = false;
-    AnsiString question = "Voulez vous supprimer le compte \"" + nom + "\" ?";
-    if (MessageBoxA(GetDesktopWindow(), question.c_str(), "Supprimer un Compte",
-                    MB_YESNO | MB_ICONINFORMATION) == IDYES) {
+    // The picker stays disabled from the question to the end of the deletions.
+    if (Boite(nullptr, "Voulez vous supprimer le compte \"" + nom + "\" ?", "Supprimer un Compte",
+              MB_YESNO | MB_ICONINFORMATION) == IDYES) {
         AnsiString chemin = CheminCompte(nom);
         if (DeleteFileA(chemin.c_str())) {
             DeleteFileA((chemin.substr(0, chemin.size() - 3) + "txt").c_str());

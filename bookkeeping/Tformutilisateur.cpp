@@ -49,12 +49,8 @@ void TFormUtilisateur::BtmOuvrirCompteClick(TObject*) {
         FormCompte->Show();
         Visible = false;
     } else if (resultat == 0) {
-        Enabled = false;
-        AnsiString texte = "Le compte \"" + nom +
-                           "\" n'a pas put être ouvert ou le fichier est corromptu.";
-        MessageBoxA(GetDesktopWindow(), texte.c_str(), "Erreur Ouverture du Compte",
-                    MB_OK | MB_ICONERROR);
-        Enabled = true;
+        Boite(this, "Le compte \"" + nom + "\" n'a pas put être ouvert ou le fichier est corromptu.",
+              "Erreur Ouverture du Compte", MB_OK | MB_ICONERROR);
     }
 }
 
