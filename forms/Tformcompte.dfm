@@ -114,7 +114,7 @@ object FormCompte: TFormCompte
   end
   object LabelFiche: TLabel
     Left = 264
-    Top = 101
+    Top = 104
     Width = 89
     Height = 16
     AutoSize = False

@@ -186,8 +186,9 @@ bool ReplaceFileContent(const std::string& path, const std::string& textModeCont
     std::string target = resolved;
     struct stat old;
     if (stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return false;
-    // A file the user made read-only is refused, as opening it for writing would be.
-    if (access(target.c_str(), W_OK) != 0) return false;
+    // The data files are opened for reading and writing: a file that cannot be both (made
+    // read-only, or unreadable) is refused, never replaced.
+    if (access(target.c_str(), R_OK | W_OK) != 0) return false;
 
     std::string folder = folderOf(target);
     std::string name = target.substr(target.rfind('/') + 1);

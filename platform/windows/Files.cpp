@@ -9,11 +9,57 @@
 #include "Codepage.h"
 #include "Windows.h"
 
+namespace {
+
+// Windows-1252 letters folded to lower case, for comparing names as Windows does.
+std::string foldCase(const std::string& cp1252) {
+    std::string out = cp1252;
+    for (char& ch : out) {
+        unsigned char c = (unsigned char)ch;
+        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            c += 0x20;
+        else if (c == 0x8A || c == 0x8C || c == 0x8E)
+            c += 0x10;
+        else if (c == 0x9F)
+            c = 0xFF;
+        ch = (char)c;
+    }
+    return out;
+}
+
+// File names are case-insensitive on Windows: a name that does not exist as written takes
+// the spelling of the entry of its folder that differs from it only in case.
+std::string matchCase(const std::string& native) {
+    struct stat st;
+    if (native.empty() || lstat(native.c_str(), &st) == 0) return native;
+    size_t slash = native.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
+    std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+    std::string wanted;
+    if (name.empty() || !Utf8ToCp1252(name, wanted)) return native;
+    wanted = foldCase(wanted);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return native;
+    std::string found;
+    while (dirent* e = readdir(dir)) {
+        std::string entry;
+        if (Utf8ToCp1252(e->d_name, entry) && foldCase(entry) == wanted) {
+            found = e->d_name;
+            break;
+        }
+    }
+    closedir(dir);
+    if (found.empty()) return native;
+    return slash == std::string::npos ? found : native.substr(0, slash + 1) + found;
+}
+
+}  // namespace
+
 std::string NativePath(const std::string& windowsPath) {
     std::string p = Cp1252ToUtf8(windowsPath);
     for (char& c : p)
         if (c == '\\') c = '/';
-    return p;
+    return matchCase(p);
 }
 
 std::string WindowsPath(const std::string& nativePath) {

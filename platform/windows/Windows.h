@@ -70,7 +70,9 @@ BOOL DeleteFileA(LPCSTR path);
 // True for a file or a folder.
 bool FileExists(const std::string& path);
 
-// The path as the file system sees it (slashes, UTF-8).
+// The path as the file system sees it (slashes, UTF-8). As on Windows, names are
+// case-insensitive: a last component that does not exist as written takes the spelling of
+// the entry of its folder that differs only in case.
 std::string NativePath(const std::string& windowsPath);
 // A native path (UTF-8) in the program's form (backslashes, Windows-1252).
 std::string WindowsPath(const std::string& nativePath);

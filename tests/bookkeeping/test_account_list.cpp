@@ -120,6 +120,19 @@ TEST_F(AccountListTest, OuvrirShowsTheAccountWindowAndHidesThePicker) {
     EXPECT_TRUE(p.boxes.boxes.empty());
 }
 
+TEST_F(AccountListTest, AnAccountListedFromCapitalsOpensSavesAndCannotBeCreatedTwice) {
+    WriteFileBytes(p.file("Livret.CCP"), Fixture("crlf.ccp"));
+    showPicker();
+    QTest::mouseClick(FormUtilisateur->BtmOuvrirCompte->Widget(), Qt::LeftButton);
+    ASSERT_TRUE(FormCompte->Visible);
+    FormCompte->BtmListCompte->Click();
+    EXPECT_TRUE(p.boxes.boxes.empty());
+    EXPECT_FALSE(NativeExists(p.file("Livret.ccp")));  // saved over the file as it is spelt
+    EXPECT_TRUE(NativeExists(p.file("Livret.cob")));   // the bin follows a successful save
+    EXPECT_FALSE(p.listCompte.CreerCompte("livret"));
+    EXPECT_EQ(ShownBoxes(p.boxes), (std::vector<Box>{{"Le compte \"livret\" existe d\xE9j\xE0.", "Compte existant", 0x10}}));
+}
+
 TEST_F(AccountListTest, DamagedAccountFileGivesTheOpenErrorBox) {
     touch("Abimé.ccp", Fixture("flag_letter.ccp"));
     p.writeAccount("Courant", Fixture("crlf.ccp"));

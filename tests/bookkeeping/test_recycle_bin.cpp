@@ -182,6 +182,20 @@ TEST_F(RecycleBinTest, UnreadableFileGivesItsOwnBox) {
     EXPECT_EQ(p.boxes.boxes[0].flags, 0x10u);
 }
 
+TEST_F(RecycleBinTest, UnreadableFileIsNotReplacedByTheNextSave) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
+    const std::string old = BinFixture("four_entries.cob");
+    WriteFileBytes(p.file("Courant.cob"), old);
+    chmod(p.file("Courant.cob").c_str(), 0200);
+    load();
+    p.corbeille.Sauvegarder();
+    chmod(p.file("Courant.cob").c_str(), 0644);
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")), old);
+    ASSERT_EQ(p.boxes.boxes.size(), 2u);
+    EXPECT_EQ(p.boxes.boxes[1].text, "La corbeille n'a pas put \xEAtre enregistrer");
+    EXPECT_EQ(p.boxes.boxes[1].caption, "Erreur sauvegarde");
+}
+
 TEST_F(RecycleBinTest, DamagedFileIsKeptAsideBeforeTheNextSave) {
     const std::string damaged = BinFixture("count_larger.cob");
     WriteFileBytes(p.file("Courant.cob"), damaged);

@@ -83,3 +83,19 @@ TEST(FileExists, TrueForFilesAndFolders) {
     EXPECT_FALSE(FileExists("absent.ccp"));
     EXPECT_FALSE(FileExists("\xC3\xA9t\xC3\xA9.ccp"));  // the UTF-8 bytes are another name
 }
+
+TEST(FileNames, MatchIgnoringCaseAsOnWindows) {
+    TempDir dir;
+    WriteFileBytes(dir.file("Maj.CCP"), "x");
+    WriteFileBytes(dir.file("\xC3\x89t\xC3\xA9.ccp"), "y");  // "Été.ccp"
+    EXPECT_TRUE(FileExists("maj.ccp"));
+    EXPECT_TRUE(FileExists("\xE9t\xE9.CCP"));  // "été.CCP": accented capitals fold too
+    EXPECT_EQ(NativePath("MAJ.ccp"), "Maj.CCP");
+    EXPECT_EQ(NativePath("absent.ccp"), "absent.ccp");
+    EXPECT_EQ(DeleteFileA("maj.ccp"), TRUE);
+    EXPECT_FALSE(NativeExists(dir.file("Maj.CCP")));
+    // A name written exactly as it stands is taken as it is, even beside a case variant.
+    WriteFileBytes(dir.file("a.txt"), "1");
+    WriteFileBytes(dir.file("A.txt"), "2");
+    EXPECT_EQ(NativePath("A.txt"), "A.txt");
+}

@@ -204,7 +204,7 @@ TEST(ReplaceFileContent, FailedWriteLeavesTheOldFile) {
     EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"c.ccp"});
 }
 
-TEST(ReplaceFileContent, ReadOnlyFileIsRefused) {
+TEST(ReplaceFileContent, ReadOnlyOrUnreadableFileIsRefused) {
     if (runningAsRoot()) GTEST_SKIP() << "root may write read-only files";
     TempDir dir;
     WriteFileBytes(dir.file("c.ccp"), "old\r\n");
@@ -212,6 +212,11 @@ TEST(ReplaceFileContent, ReadOnlyFileIsRefused) {
     EXPECT_FALSE(ReplaceFileContent("c.ccp", "new\n"));
     EXPECT_EQ(ReadFileBytes(dir.file("c.ccp")), "old\r\n");
     EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"c.ccp"});
+    // Nor is a file that cannot be read.
+    ASSERT_EQ(chmod(dir.file("c.ccp").c_str(), 0200), 0);
+    EXPECT_FALSE(ReplaceFileContent("c.ccp", "new\n"));
+    ASSERT_EQ(chmod(dir.file("c.ccp").c_str(), 0644), 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("c.ccp")), "old\r\n");
 }
 
 TEST(ReplaceFileContent, ReadOnlyFolderLeavesTheOldFile) {
