@@ -12,7 +12,7 @@
 #include "Tformpropos.h"
 #include "Tformsolde.h"
 #include "Tformutilisateur.h"
-#include "Vcl.h"
+#include "ClassLibrary.h"
 
 void CreerFiches() {
     Application->CreateForm(&FormUtilisateur);

@@ -1,7 +1,7 @@
 // The recycle-bin window of the open account.
 #pragma once
 
-#include "Vcl.h"
+#include "ClassLibrary.h"
 
 class Corbeille;
 

@@ -1,7 +1,7 @@
 // The account window: input of one transaction, the page of fifteen, the totals.
 #pragma once
 
-#include "Vcl.h"
+#include "ClassLibrary.h"
 
 class Compte;
 

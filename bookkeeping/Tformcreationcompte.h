@@ -1,7 +1,7 @@
 // The account-creation dialog, modeless; the picker is disabled while it is open.
 #pragma once
 
-#include "Vcl.h"
+#include "ClassLibrary.h"
 
 class ListCompte;
 

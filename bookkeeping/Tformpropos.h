@@ -1,7 +1,7 @@
 // The About box.
 #pragma once
 
-#include "Vcl.h"
+#include "ClassLibrary.h"
 
 class TFormPropos : public TForm {
 public:

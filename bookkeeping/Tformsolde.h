@@ -1,7 +1,7 @@
 // The starting-balance dialog, shown by the opening of a new account.
 #pragma once
 
-#include "Vcl.h"
+#include "ClassLibrary.h"
 
 class TFormSolde : public TForm {
 public:

@@ -1,7 +1,7 @@
 // The account picker, the main form.
 #pragma once
 
-#include "Vcl.h"
+#include "ClassLibrary.h"
 
 class ListCompte;
 class Compte;

@@ -1,7 +1,7 @@
 // The print-options dialog.
 #pragma once
 
-#include "Vcl.h"
+#include "ClassLibrary.h"
 
 class TFormImpression : public TForm {
 public:

@@ -26,8 +26,8 @@
 #include <cmath>
 
 #include "QtText.h"
-#include "Vcl.h"
-#include "VclInternal.h"
+#include "ClassLibrary.h"
+#include "ClassLibraryInternal.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "Vcl.h"
-#include "VclInternal.h"
+#include "ClassLibrary.h"
+#include "ClassLibraryInternal.h"
 
 // ---- values --------------------------------------------------------------
 

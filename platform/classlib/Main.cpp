@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <clocale>
 
-#include "Vcl.h"
+#include "ClassLibrary.h"
 
 namespace {
 

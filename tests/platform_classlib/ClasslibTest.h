@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Vcl.h"
+#include "ClassLibrary.h"
 
 // Timers of a test die with it, so none fires into the next test's (or a dead) frame.
 class TimerScope {

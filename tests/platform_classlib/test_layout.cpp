@@ -5,7 +5,7 @@
 #include <map>
 
 #include "ClasslibTest.h"
-#include "VclInternal.h"
+#include "ClassLibraryInternal.h"
 
 namespace {
 

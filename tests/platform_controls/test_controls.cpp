@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "QtText.h"
-#include "Vcl.h"
+#include "ClassLibrary.h"
 
 namespace {
 

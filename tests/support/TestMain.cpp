@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Vcl.h"
+#include "ClassLibrary.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

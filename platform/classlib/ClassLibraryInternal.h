@@ -5,7 +5,7 @@
 #include <QFont>
 #include <functional>
 
-#include "Vcl.h"
+#include "ClassLibrary.h"
 
 // 0x00BBGGRR, or one of the system colours (clBtnFace, clWindow, clWindowText) taken
 // from the application's palette.

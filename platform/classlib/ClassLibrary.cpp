@@ -1,5 +1,5 @@
 // Components, controls, forms and the application object over Qt Widgets.
-#include "Vcl.h"
+#include "ClassLibrary.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,7 +19,7 @@
 #include <unordered_map>
 
 #include "QtText.h"
-#include "VclInternal.h"
+#include "ClassLibraryInternal.h"
 
 TApplication* Application = nullptr;
 
