@@ -6,7 +6,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
   g++ cmake make pkg-config
   qt6-base-dev libglib2.0-dev libjpeg62-turbo-dev libgtest-dev
-  shared-mime-info desktop-file-utils
+  shared-mime-info desktop-file-utils locales
   fonts-comic-neue fonts-urw-base35 fonts-dejavu-core
 )
 missing=()
@@ -14,6 +14,7 @@ for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  # sudo resets the environment: pass the front end through it, so debconf never asks.
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

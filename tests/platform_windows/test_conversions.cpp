@@ -1,5 +1,3 @@
-#include <sys/wait.h>
-
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -371,11 +369,13 @@ TEST_F(Conversions, SettingsComeFromTheProcessLocale) {
     for (const Case& c : cases) {
         std::string locale = c.name;
         if (locale != "C") {
-            std::string cmd = "localedef -i " + locale + " -f UTF-8 " + dir.path() + "/" + locale +
-                              ".UTF-8 >/dev/null 2>&1";
-            int rc = std::system(cmd.c_str());
-            if (rc != 0 && !(WIFEXITED(rc) && WEXITSTATUS(rc) == 1)) {
-                std::cout << "localedef unavailable, " << locale << " not checked\n";
+            // localedef exits 1 for mere warnings, so the compiled locale itself is the proof.
+            std::string out = dir.path() + "/" + locale + ".UTF-8";
+            std::string cmd = "localedef -c -i " + locale + " -f UTF-8 " + out + " >/dev/null 2>&1";
+            (void)std::system(cmd.c_str());
+            if (!std::filesystem::exists(out + "/LC_NUMERIC")) {
+                ADD_FAILURE() << "localedef could not make " << locale
+                              << ".UTF-8: it needs the locale sources of Debian's locales package";
                 continue;
             }
             setenv("LOCPATH", dir.path().c_str(), 1);
