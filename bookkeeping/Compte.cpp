@@ -1,11 +1,11 @@
 #include "Compte.h"
 
-#include <cmath>
 #include <iterator>
 #include <locale>
 #include <memory>
 #include <sstream>
 
+#include "CentRounding.h"
 #include "Corbeille.h"
 #include "FileStreams.h"
 #include "Imprimer.h"
@@ -78,14 +78,7 @@ void Compte::CalculerSoldes(ListeTransactions::iterator depuis) {
 }
 
 AnsiString Compte::ArrondirSolde(double valeur, int decimales) {
-    double v = valeur;
-    for (int i = 0; i < decimales; i++) v = v * 10;
-    // Cents are counted in 64 bits, so large balances round like small ones.
-    if (!(std::fabs(v) < 9.0e17)) return FloatToStr(valeur);
-    long long cents = (long long)v;
-    v = v * 10;
-    if (v - (double)(10 * cents) >= 5.0) cents = cents + 1;
-    return FloatToStr(cents * std::pow(10.0, -decimales));
+    return CentText(valeur, decimales);
 }
 
 // ---- page display ----------------------------------------------------------

@@ -5,23 +5,12 @@
 #include <list>
 
 #include "SysUtils.h"
+#include "Transaction.h"
 #include "Windows.h"
 
 class Corbeille;
 class Imprimer;
 class TForm;
-
-struct Transaction {
-    int Date;  // yyyymmdd
-    AnsiString Libelle;
-    double Montant;
-    bool Debit;
-    bool Etat;   // reconciliation mark
-    bool Verif;  // second mark
-    double Solde;
-};
-
-typedef std::list<Transaction*> ListeTransactions;
 
 // Page modes of AfficherFiche.
 typedef unsigned char ModeFiche;
@@ -31,7 +20,6 @@ const ModeFiche FicheSuivante = 2;
 const ModeFiche DerniereFiche = 3;
 const ModeFiche FicheCourante = 4;
 
-const char SeparateurChamp = '\x01';
 const int TransactionsParFiche = 15;
 
 class Compte {

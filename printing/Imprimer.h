@@ -4,8 +4,7 @@
 #include <list>
 
 #include "SysUtils.h"
-
-struct Transaction;
+#include "Transaction.h"
 
 class Imprimer {
 public:

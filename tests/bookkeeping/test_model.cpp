@@ -42,6 +42,24 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundingCase{1000000000.125, "1000000000.13"},
                       RoundingCase{98765432101.5, "98765432101.5"}));
 
+// An exact cent never shows as its neighbour: -1.18 is held as -1.17999..., and a sum
+// like 0 - 0.70 - 0.10 as -0.7999999999999999.
+INSTANTIATE_TEST_SUITE_P(
+    ExactCents, RoundingTest,
+    ::testing::Values(RoundingCase{-1.18, "-1.18"}, RoundingCase{-2364.49, "-2364.49"},
+                      RoundingCase{0.0 - 0.70 - 0.10, "-0.8"}, RoundingCase{0.1 + 0.2, "0.3"},
+                      RoundingCase{-0.125, "-0.12"}, RoundingCase{-0.01, "-0.01"},
+                      RoundingCase{-14994411.28, "-14994411.28"}, RoundingCase{-0.0, "0"}));
+
+TEST(Rounding, EveryCentUpToAHundredThousandShowsItself) {
+    SeparatorGuard dot('.');
+    for (long long k = 1; k <= 10000000; k += 11) {
+        double cents = (double)k / 100;
+        ASSERT_EQ(Compte::ArrondirSolde(cents, 2), FloatToStr(cents)) << k;
+        ASSERT_EQ(Compte::ArrondirSolde(-cents, 2), FloatToStr(-cents)) << k;
+    }
+}
+
 TEST(Rounding, FollowsTheLocaleSeparator) {
     SeparatorGuard comma(',');
     EXPECT_EQ(Compte::ArrondirSolde(-2.679, 2), "-2,67");
