@@ -10,6 +10,7 @@
 
 #include "Property.h"
 #include "SysUtils.h"
+#include "JPEGImage.h"
 
 class QWidget;
 class QObject;
