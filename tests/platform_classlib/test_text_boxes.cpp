@@ -33,6 +33,15 @@ TEST(QtText, CharactersWithoutAWindows1252Form) {
         << "the French group separator becomes a no-break space";
 }
 
+TEST(QtText, ANulByteKeepsTheTextAfterIt) {
+    // A labels-file line may hold a NUL byte: the whole line reaches the screen and back.
+    const std::string cafe("Caf\0e", 5);
+    const QString shown = ToQt(cafe);
+    EXPECT_EQ(shown, QString::fromUtf8("Caf\0e", 5));
+    EXPECT_EQ(FromQt(shown), cafe);
+    EXPECT_EQ(ToQt(std::string("\0\xE9", 2)), QString::fromUtf8("\0\xC3\xA9", 3));
+}
+
 // ---- message boxes -------------------------------------------------------------
 
 struct BoxCase {
