@@ -874,25 +874,25 @@ TEST_F(ControlsTest, GroupBoxHoldsItsChildren) {
 class TFormControls : public TForm {
 public:
     explicit TFormControls(TComponent* owner) : TForm(owner) {
-        RegisterControl("GroupBoxTransaction", &GroupBoxTransaction);
-        RegisterControl("RadioButtonDebit", &RadioButtonDebit);
-        RegisterControl("RadioButtonCredit", &RadioButtonCredit);
-        RegisterControl("DateTimePicker", &DateTimePicker);
-        RegisterControl("LabelFiche", &LabelFiche);
-        RegisterControl("EditNomCompte", &EditNomCompte);
-        RegisterControl("ComboBoxLibelle", &ComboBoxLibelle);
-        RegisterControl("ImageDebut", &ImageDebut);
-        RegisterControl("StringGridCompte", &StringGridCompte);
-        RegisterControl("CheckListBoxEtat", &CheckListBoxEtat);
-        RegisterControl("ListBoxCompte", &ListBoxCompte);
-        RegisterControl("BtmOK", &BtmOK);
-        RegisterControl("SpinEditCopies", &SpinEditCopies);
-        RegisterHandler("RadioClick", this, &TFormControls::RadioClick);
-        RegisterHandler("AnyChange", this, &TFormControls::AnyChange);
-        RegisterHandler("AnyKeyPress", this, &TFormControls::AnyKeyPress);
-        RegisterHandler("ImageClick", this, &TFormControls::ImageClick);
-        RegisterHandler("CheckClick", this, &TFormControls::CheckClick);
-        RegisterHandler("ListClick", this, &TFormControls::ListClick);
+        REGISTER_CONTROL(GroupBoxTransaction);
+        REGISTER_CONTROL(RadioButtonDebit);
+        REGISTER_CONTROL(RadioButtonCredit);
+        REGISTER_CONTROL(DateTimePicker);
+        REGISTER_CONTROL(LabelFiche);
+        REGISTER_CONTROL(EditNomCompte);
+        REGISTER_CONTROL(ComboBoxLibelle);
+        REGISTER_CONTROL(ImageDebut);
+        REGISTER_CONTROL(StringGridCompte);
+        REGISTER_CONTROL(CheckListBoxEtat);
+        REGISTER_CONTROL(ListBoxCompte);
+        REGISTER_CONTROL(BtmOK);
+        REGISTER_CONTROL(SpinEditCopies);
+        REGISTER_HANDLER(RadioClick);
+        REGISTER_HANDLER(AnyChange);
+        REGISTER_HANDLER(AnyKeyPress);
+        REGISTER_HANDLER(ImageClick);
+        REGISTER_HANDLER(CheckClick);
+        REGISTER_HANDLER(ListClick);
         LoadLayout("Tcontrols.dfm");
     }
     TGroupBox* GroupBoxTransaction;
