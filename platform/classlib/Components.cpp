@@ -30,7 +30,7 @@ void TComponent::destroyComponents() {
 
 const LayoutClass& TComponent::Layout() {
     static const LayoutClass table = LayoutTable<TComponent>("TComponent")
-        .Set("Name", [](TComponent& c, const AnsiString& n, const LayoutValue& v) { c.Name = LayoutIdent(n, v); });
+        .Set("Name", [](TComponent& c, const LayoutEntry& e) { c.Name = LayoutIdent(e); });
     return table;
 }
 
@@ -58,7 +58,7 @@ void LayoutClass::SetProperty(TComponent& c, const AnsiString& name, const Layou
     for (const LayoutClass* t = this; t; t = t->base_) {
         auto it = t->properties_.find(name);
         if (it != t->properties_.end()) {
-            it->second(c, name, v);
+            it->second(c, LayoutEntry{name, v});
             return;
         }
     }

@@ -61,7 +61,7 @@ struct LayoutEventSlot {
 // the table of its base class. Each table is built once, by its class's Layout().
 class LayoutClass {
 public:
-    typedef std::function<void(TComponent&, const AnsiString& name, const LayoutValue&)> Setter;
+    typedef std::function<void(TComponent&, const LayoutEntry&)> Setter;
     typedef std::function<LayoutEventSlot(TComponent&)> EventAccess;
 
     LayoutClass(const char* className, const LayoutClass* base);
@@ -90,35 +90,38 @@ private:
 template <class C>
 class LayoutTable : public LayoutClass {
 public:
-    typedef std::function<void(C&, const AnsiString& name, const LayoutValue&)> Rule;
+    typedef std::function<void(C&, const LayoutEntry&)> Rule;
 
     LayoutTable(const char* className, const LayoutClass& base) : LayoutClass(className, &base) {}
-    explicit LayoutTable(const char* className) : LayoutClass(className, nullptr) {}  // a root class
+    // The table of a class with no base table.
+    explicit LayoutTable(const char* className) : LayoutClass(className, nullptr) {}
 
     // A property with its own rule.
     LayoutTable& Set(const char* name, Rule rule) {
-        properties_[name] = [rule](TComponent& c, const AnsiString& n, const LayoutValue& v) {
-            rule(static_cast<C&>(c), n, v);
+        properties_[name] = [rule](TComponent& c, const LayoutEntry& e) {
+            rule(static_cast<C&>(c), e);
         };
         return *this;
     }
-    // A property whose value goes straight into a property of the class.
-    LayoutTable& Value(const char* name, Property<int> C::*p) {
-        return Set(name, [p](C& c, const AnsiString& n, const LayoutValue& v) { c.*p = LayoutInt(n, v); });
+    // A property whose value goes straight into a property of the class, read by `read`.
+    template <class T, class R>
+    LayoutTable& Value(const char* name, Property<T> C::*p, R (*read)(const LayoutEntry&)) {
+        return Set(name, [p, read](C& c, const LayoutEntry& e) { c.*p = T(read(e)); });
     }
+    LayoutTable& Value(const char* name, Property<int> C::*p) { return Value(name, p, LayoutInt); }
     LayoutTable& Value(const char* name, Property<bool> C::*p) {
-        return Set(name, [p](C& c, const AnsiString& n, const LayoutValue& v) { c.*p = LayoutBool(n, v); });
+        return Value(name, p, LayoutBool);
     }
     LayoutTable& Value(const char* name, Property<AnsiString> C::*p) {
-        return Set(name, [p](C& c, const AnsiString& n, const LayoutValue& v) { c.*p = LayoutString(n, v); });
+        return Value(name, p, LayoutString);
     }
     LayoutTable& Value(const char* name, Property<double> C::*p) {
-        return Set(name, [p](C& c, const AnsiString& n, const LayoutValue& v) { c.*p = LayoutNumber(n, v); });
+        return Value(name, p, LayoutNumber);
     }
     // A design-time property with no effect here: its value is checked, then dropped.
     template <class R>
-    LayoutTable& Ignore(const char* name, R (*check)(const AnsiString&, const LayoutValue&)) {
-        return Set(name, [check](C&, const AnsiString& n, const LayoutValue& v) { check(n, v); });
+    LayoutTable& Ignore(const char* name, R (*check)(const LayoutEntry&)) {
+        return Set(name, [check](C&, const LayoutEntry& e) { check(e); });
     }
     LayoutTable& Event(const char* name, TNotifyEvent C::*e) {
         events_[name] = [e](TComponent& c) {
@@ -156,7 +159,8 @@ public:
     virtual void Clear() = 0;
     virtual void Delete(int index) = 0;
     virtual int GetCount() const = 0;
-    virtual AnsiString Get(int index) const = 0;  // EStringListError-like Exception when out of range
+    // An EStringListError-like Exception when the index is out of range.
+    virtual AnsiString Get(int index) const = 0;
     virtual void Put(int index, const AnsiString& s) = 0;
     int IndexOf(const AnsiString& s) const;
     ReadProperty<int> Count;

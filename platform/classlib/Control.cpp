@@ -335,33 +335,33 @@ const LayoutClass& TControl::Layout() {
             .Value("Hint", &C::Hint)
             .Value("ShowHint", &C::ShowHint)
             .Set("Cursor",
-                 [](C& c, const AnsiString& n, const LayoutValue& v) {
+                 [](C& c, const LayoutEntry& e) {
                      static const TCursor cursors[] = {crDefault, crHandPoint, crArrow};
-                     c.Cursor = cursors[LayoutEnum(n, v, {"crDefault", "crHandPoint", "crArrow"})];
+                     c.Cursor = cursors[LayoutEnum(e, {"crDefault", "crHandPoint", "crArrow"})];
                  })
-            .Set("Color", [](C& c, const AnsiString& n, const LayoutValue& v) { c.Color = LayoutColor(n, v); })
+            .Value("Color", &C::Color, LayoutColor)
             // The Qt parent chain already gives what these ask for.
             .Ignore("ParentFont", LayoutBool)
             .Ignore("ParentColor", LayoutBool)
             .Ignore("ParentShowHint", LayoutBool)
-            .Set("Font.Name", [](C& c, const AnsiString& n, const LayoutValue& v) { c.Font->Name = LayoutString(n, v); })
-            .Set("Font.Size", [](C& c, const AnsiString& n, const LayoutValue& v) { c.Font->Size = LayoutInt(n, v); })
+            .Set("Font.Name", [](C& c, const LayoutEntry& e) { c.Font->Name = LayoutString(e); })
+            .Set("Font.Size", [](C& c, const LayoutEntry& e) { c.Font->Size = LayoutInt(e); })
             .Set("Font.Height",
-                 [](C& c, const AnsiString& n, const LayoutValue& v) {
-                     int h = LayoutInt(n, v);
+                 [](C& c, const LayoutEntry& e) {
+                     int h = LayoutInt(e);
                      c.Font->setPixels(h < 0 ? -h : h);
                  })
-            .Set("Font.Color", [](C& c, const AnsiString& n, const LayoutValue& v) { c.Font->Color = LayoutColor(n, v); })
+            .Set("Font.Color", [](C& c, const LayoutEntry& e) { c.Font->Color = LayoutColor(e); })
             .Set("Font.Style",
-                 [](C& c, const AnsiString& n, const LayoutValue& v) {
-                     unsigned bits = LayoutSet(n, v, {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+                 [](C& c, const LayoutEntry& e) {
+                     unsigned bits = LayoutSet(e, {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
                      TFontStyles st;
                      for (int f = fsBold; f <= fsStrikeOut; ++f)
                          if (bits & (1u << f)) st << TFontStyle(f);
                      c.Font->Style = st;
                  })
             // Every text is Windows-1252 already.
-            .Set("Font.Charset", [](C&, const AnsiString&, const LayoutValue&) {})
+            .Set("Font.Charset", [](C&, const LayoutEntry&) {})
             .Event("OnClick", &C::OnClick)
             .Event("OnDblClick", &C::OnDblClick);
     return table;

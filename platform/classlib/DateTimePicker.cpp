@@ -100,12 +100,12 @@ const LayoutClass& TDateTimePicker::Layout() {
                                          .Value("Time", &C::Time)
                                          .Value("DateTime", &C::DateTime)
                                          .Set("Kind",
-                                              [](C&, const AnsiString& n, const LayoutValue& v) {
-                                                  LayoutEnum(n, v, {"dtkDate", "dtkTime"});
+                                              [](C&, const LayoutEntry& e) {
+                                                  LayoutEnum(e, {"dtkDate", "dtkTime"});
                                               })
                                          .Set("DateFormat",
-                                              [](C&, const AnsiString& n, const LayoutValue& v) {
-                                                  LayoutEnum(n, v, {"dfShort", "dfLong"});
+                                              [](C&, const LayoutEntry& e) {
+                                                  LayoutEnum(e, {"dfShort", "dfLong"});
                                               })
                                          .Event("OnChange", &C::OnChange);
     return table;

@@ -281,33 +281,33 @@ const LayoutClass& TForm::Layout() {
             .Value("ClientWidth", &C::ClientWidth)
             .Value("ClientHeight", &C::ClientHeight)
             .Set("BorderStyle",
-                 [](C& f, const AnsiString& n, const LayoutValue& v) {
+                 [](C& f, const LayoutEntry& e) {
                      f.BorderStyle = TFormBorderStyle(LayoutEnum(
-                         n, v, {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}));
+                         e, {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}));
                  })
             .Set("BorderIcons",
-                 [](C& f, const AnsiString& n, const LayoutValue& v) {
-                     unsigned bits = LayoutSet(n, v, {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
+                 [](C& f, const LayoutEntry& e) {
+                     unsigned bits = LayoutSet(e, {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
                      TBorderIcons icons;
                      for (int b = biSystemMenu; b <= biHelp; ++b)
                          if (bits & (1u << b)) icons << TBorderIcon(b);
                      f.BorderIcons = icons;
                  })
             .Set("Position",
-                 [](C& f, const AnsiString& n, const LayoutValue& v) {
-                     f.Position = TPosition(LayoutEnum(n, v,
+                 [](C& f, const LayoutEntry& e) {
+                     f.Position = TPosition(LayoutEnum(e,
                                                        {"poDesigned", "poDefault", "poScreenCenter", "poDesktopCenter",
                                                         "poMainFormCenter", "poOwnerFormCenter"}));
                  })
             // A form's Left and Top place its window at the first show (poDesigned).
             .Set("Left",
-                 [](C& f, const AnsiString& n, const LayoutValue& v) {
-                     f.state_->designLeft = LayoutInt(n, v);
+                 [](C& f, const LayoutEntry& e) {
+                     f.state_->designLeft = LayoutInt(e);
                      f.state_->designPlaced = true;
                  })
             .Set("Top",
-                 [](C& f, const AnsiString& n, const LayoutValue& v) {
-                     f.state_->designTop = LayoutInt(n, v);
+                 [](C& f, const LayoutEntry& e) {
+                     f.state_->designTop = LayoutInt(e);
                      f.state_->designPlaced = true;
                  })
             // Design-time sizes: the client size rules.

@@ -33,8 +33,8 @@ QString FontFamilyFor(const AnsiString& faceName) {
 
 int PointsToPixels(int points) { return (int)std::lround(points * 96.0 / 72.0); }
 
-TColor LayoutColor(const AnsiString& name, const LayoutValue& v) {
-    if (v.kind == LayoutValue::Integer) return (TColor)v.integer;
+TColor LayoutColor(const LayoutEntry& e) {
+    if (e.value.kind == LayoutValue::Integer) return (TColor)e.value.integer;
     static const std::pair<const char*, TColor> colors[] = {
         {"clBlack", clBlack},     {"clMaroon", clMaroon},   {"clGreen", clGreen},
         {"clOlive", clOlive},     {"clNavy", clNavy},       {"clPurple", clPurple},
@@ -47,10 +47,10 @@ TColor LayoutColor(const AnsiString& name, const LayoutValue& v) {
         for (char& c : s) c = (char)std::tolower((unsigned char)c);
         return s;
     };
-    AnsiString t = lower(LayoutIdent(name, v));
+    AnsiString t = lower(LayoutIdent(e));
     for (const auto& c : colors)
         if (lower(c.first) == t) return c.second;
-    throw Exception("property " + name + ": unknown colour " + v.text);
+    throw Exception("property " + e.name + ": unknown colour " + e.value.text);
 }
 
 // ---- fonts -----------------------------------------------------------------------

@@ -76,4 +76,4 @@ QString FontFamilyFor(const AnsiString& faceName);
 // Points at 96 dpi, the same pixel size on every platform.
 int PointsToPixels(int points);
 // A layout's colour: a clXxx name or a number.
-TColor LayoutColor(const AnsiString& name, const LayoutValue& v);
+TColor LayoutColor(const LayoutEntry& e);

@@ -68,7 +68,7 @@ const LayoutClass& TImage::Layout() {
     static const LayoutClass table =
         LayoutTable<TImage>("TImage", TControl::Layout())
             .Set("Picture",
-                 [](TImage& c, const AnsiString& n, const LayoutValue& v) { c.LoadPicture(LayoutString(n, v)); })
+                 [](TImage& c, const LayoutEntry& e) { c.LoadPicture(LayoutString(e)); })
             .Value("Transparent", &TImage::Transparent)
             .Value("Stretch", &TImage::Stretch)
             .Value("Center", &TImage::Center)

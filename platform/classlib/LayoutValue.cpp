@@ -15,60 +15,58 @@ AnsiString lower(AnsiString s) {
 
 }  // namespace
 
-int LayoutInt(const AnsiString& name, const LayoutValue& v) {
-    if (v.kind != LayoutValue::Integer) wrongValue(name, "an integer");
-    return (int)v.integer;
+int LayoutInt(const LayoutEntry& e) {
+    if (e.value.kind != LayoutValue::Integer) wrongValue(e.name, "an integer");
+    return (int)e.value.integer;
 }
 
-double LayoutNumber(const AnsiString& name, const LayoutValue& v) {
-    if (v.kind != LayoutValue::Integer && v.kind != LayoutValue::Float) wrongValue(name, "a number");
-    return v.number;
+double LayoutNumber(const LayoutEntry& e) {
+    if (e.value.kind != LayoutValue::Integer && e.value.kind != LayoutValue::Float) wrongValue(e.name, "a number");
+    return e.value.number;
 }
 
-bool LayoutBool(const AnsiString& name, const LayoutValue& v) {
-    if (v.kind == LayoutValue::Identifier) {
-        AnsiString t = lower(v.text);
+bool LayoutBool(const LayoutEntry& e) {
+    if (e.value.kind == LayoutValue::Identifier) {
+        AnsiString t = lower(e.value.text);
         if (t == "true") return true;
         if (t == "false") return false;
     }
-    wrongValue(name, "True or False");
+    wrongValue(e.name, "True or False");
 }
 
-AnsiString LayoutString(const AnsiString& name, const LayoutValue& v) {
-    if (v.kind != LayoutValue::String) wrongValue(name, "a string");
-    return v.text;
+AnsiString LayoutString(const LayoutEntry& e) {
+    if (e.value.kind != LayoutValue::String) wrongValue(e.name, "a string");
+    return e.value.text;
 }
 
-AnsiString LayoutIdent(const AnsiString& name, const LayoutValue& v) {
-    if (v.kind != LayoutValue::Identifier) wrongValue(name, "an identifier");
-    return v.text;
+AnsiString LayoutIdent(const LayoutEntry& e) {
+    if (e.value.kind != LayoutValue::Identifier) wrongValue(e.name, "an identifier");
+    return e.value.text;
 }
 
-int LayoutEnum(const AnsiString& name, const LayoutValue& v,
-               std::initializer_list<const char*> names) {
-    AnsiString t = lower(LayoutIdent(name, v));
+int LayoutEnum(const LayoutEntry& e, std::initializer_list<const char*> names) {
+    AnsiString t = lower(LayoutIdent(e));
     int i = 0;
     for (const char* n : names) {
         if (lower(n) == t) return i;
         ++i;
     }
-    throw Exception("property " + name + ": unknown value " + v.text);
+    throw Exception("property " + e.name + ": unknown value " + e.value.text);
 }
 
-unsigned LayoutSet(const AnsiString& name, const LayoutValue& v,
-                   std::initializer_list<const char*> names) {
-    if (v.kind != LayoutValue::Set) wrongValue(name, "a set [...]");
+unsigned LayoutSet(const LayoutEntry& e, std::initializer_list<const char*> names) {
+    if (e.value.kind != LayoutValue::Set) wrongValue(e.name, "a set [...]");
     unsigned bits = 0;
-    for (const AnsiString& item : v.items) {
+    for (const AnsiString& item : e.value.items) {
         LayoutValue one;
         one.kind = LayoutValue::Identifier;
         one.text = item;
-        bits |= 1u << LayoutEnum(name, one, names);
+        bits |= 1u << LayoutEnum(LayoutEntry{e.name, one}, names);
     }
     return bits;
 }
 
-std::vector<AnsiString> LayoutStrings(const AnsiString& name, const LayoutValue& v) {
-    if (v.kind != LayoutValue::List) wrongValue(name, "a list ( ... )");
-    return v.items;
+std::vector<AnsiString> LayoutStrings(const LayoutEntry& e) {
+    if (e.value.kind != LayoutValue::List) wrongValue(e.name, "a list ( ... )");
+    return e.value.items;
 }

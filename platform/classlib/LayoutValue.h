@@ -19,17 +19,21 @@ struct LayoutValue {
     std::vector<AnsiString> items;  // Set members, or List elements (strings decoded)
 };
 
+// One `Name = value` of a layout file, as a class's layout table reads it.
+struct LayoutEntry {
+    const AnsiString& name;
+    const LayoutValue& value;
+};
+
 // Each raises an Exception naming the property when the value is of the wrong kind.
-int LayoutInt(const AnsiString& name, const LayoutValue& v);
-double LayoutNumber(const AnsiString& name, const LayoutValue& v);
-bool LayoutBool(const AnsiString& name, const LayoutValue& v);  // True / False
-AnsiString LayoutString(const AnsiString& name, const LayoutValue& v);
-AnsiString LayoutIdent(const AnsiString& name, const LayoutValue& v);
+int LayoutInt(const LayoutEntry& e);
+double LayoutNumber(const LayoutEntry& e);
+bool LayoutBool(const LayoutEntry& e);  // True / False
+AnsiString LayoutString(const LayoutEntry& e);
+AnsiString LayoutIdent(const LayoutEntry& e);
 // The identifier's index in `names` (e.g. {"taLeftJustify", "taRightJustify", "taCenter"}).
-int LayoutEnum(const AnsiString& name, const LayoutValue& v,
-               std::initializer_list<const char*> names);
+int LayoutEnum(const LayoutEntry& e, std::initializer_list<const char*> names);
 // A set of identifiers, each member's index in `names` as a bit.
-unsigned LayoutSet(const AnsiString& name, const LayoutValue& v,
-                   std::initializer_list<const char*> names);
+unsigned LayoutSet(const LayoutEntry& e, std::initializer_list<const char*> names);
 // A list of strings (Items.Strings = ( 'a' 'b' )).
-std::vector<AnsiString> LayoutStrings(const AnsiString& name, const LayoutValue& v);
+std::vector<AnsiString> LayoutStrings(const LayoutEntry& e);

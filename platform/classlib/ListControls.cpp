@@ -310,11 +310,11 @@ const LayoutClass& TComboBox::Layout() {
         LayoutTable<C>("TComboBox", TWinControl::Layout())
             .Value("Text", &C::Text)
             .Set("Items.Strings",
-                 [](C& c, const AnsiString& n, const LayoutValue& v) { fillStrings(c.Items, LayoutStrings(n, v)); })
+                 [](C& c, const LayoutEntry& e) { fillStrings(c.Items, LayoutStrings(e)); })
             .Value("ItemIndex", &C::ItemIndex)
             .Set("Style",
-                 [](C& c, const AnsiString& n, const LayoutValue& v) {
-                     c.Style = (TComboBoxStyle)LayoutEnum(n, v, {"csDropDown", "csDropDownList", "csSimple"});
+                 [](C& c, const LayoutEntry& e) {
+                     c.Style = (TComboBoxStyle)LayoutEnum(e, {"csDropDown", "csDropDownList", "csSimple"});
                  })
             .Ignore("ItemHeight", LayoutInt)
             .Ignore("DropDownCount", LayoutInt)
@@ -347,11 +347,11 @@ const LayoutClass& TListBox::Layout() {
     static const LayoutClass table =
         LayoutTable<C>("TListBox", TWinControl::Layout())
             .Set("Items.Strings",
-                 [](C& c, const AnsiString& n, const LayoutValue& v) { fillStrings(c.Items, LayoutStrings(n, v)); })
+                 [](C& c, const LayoutEntry& e) { fillStrings(c.Items, LayoutStrings(e)); })
             .Value("ItemIndex", &C::ItemIndex)
             .Value("ItemHeight", &C::ItemHeight)
-            .Set("BorderStyle", [](C& c, const AnsiString& n, const LayoutValue& v) {
-                int b = LayoutEnum(n, v, {"bsNone", "bsSingle"});
+            .Set("BorderStyle", [](C& c, const LayoutEntry& e) {
+                int b = LayoutEnum(e, {"bsNone", "bsSingle"});
                 WidgetOf<ListWidget>(&c)->setFrameShape(b == 0 ? QFrame::NoFrame : QFrame::StyledPanel);
             });
     return table;
@@ -400,12 +400,12 @@ const LayoutClass& TCheckListBox::Layout() {
     static const LayoutClass table =
         LayoutTable<C>("TCheckListBox", TWinControl::Layout())
             .Set("Items.Strings",
-                 [](C& c, const AnsiString& n, const LayoutValue& v) { fillStrings(c.Items, LayoutStrings(n, v)); })
+                 [](C& c, const LayoutEntry& e) { fillStrings(c.Items, LayoutStrings(e)); })
             .Value("ItemIndex", &C::ItemIndex)
             .Value("ItemHeight", &C::ItemHeight)
             .Set("BorderStyle",
-                 [](C& c, const AnsiString& n, const LayoutValue& v) {
-                     int b = LayoutEnum(n, v, {"bsNone", "bsSingle"});
+                 [](C& c, const LayoutEntry& e) {
+                     int b = LayoutEnum(e, {"bsNone", "bsSingle"});
                      WidgetOf<CheckListWidget>(&c)->setFrameShape(b == 0 ? QFrame::NoFrame : QFrame::StyledPanel);
                  })
             .Event("OnClickCheck", &C::OnClickCheck);

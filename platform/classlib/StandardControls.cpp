@@ -115,20 +115,20 @@ const LayoutClass& TLabel::Layout() {
         LayoutTable<C>("TLabel", TControl::Layout())
             .Value("Caption", &C::Caption)
             .Set("Alignment",
-                 [](C& c, const AnsiString& n, const LayoutValue& v) {
-                     c.Alignment = (TAlignment)LayoutEnum(n, v, {"taLeftJustify", "taRightJustify", "taCenter"});
+                 [](C& c, const LayoutEntry& e) {
+                     c.Alignment = (TAlignment)LayoutEnum(e, {"taLeftJustify", "taRightJustify", "taCenter"});
                  })
             .Value("Transparent", &C::Transparent)
             .Value("AutoSize", &C::AutoSize)
             .Set("WordWrap",
-                 [](C& c, const AnsiString& n, const LayoutValue& v) {
+                 [](C& c, const LayoutEntry& e) {
                      auto* w = WidgetOf<LabelWidget>(&c);
-                     w->setWordWrap(LayoutBool(n, v));
+                     w->setWordWrap(LayoutBool(e));
                      w->fit();
                  })
-            .Set("Layout", [](C& c, const AnsiString& n, const LayoutValue& v) {
+            .Set("Layout", [](C& c, const LayoutEntry& e) {
                 auto* w = WidgetOf<LabelWidget>(&c);
-                int l = LayoutEnum(n, v, {"tlTop", "tlCenter", "tlBottom"});
+                int l = LayoutEnum(e, {"tlTop", "tlCenter", "tlBottom"});
                 w->vAlign = l == 1 ? Qt::AlignVCenter : l == 2 ? Qt::AlignBottom : Qt::AlignTop;
                 w->setAlignment(w->hAlign | w->vAlign);
             });

@@ -226,29 +226,29 @@ const LayoutClass& TStringGrid::Layout() {
             .Value("FixedRows", &C::FixedRows)
             .Value("DefaultRowHeight", &C::DefaultRowHeight)
             .Set("DefaultColWidth",
-                 [](C& c, const AnsiString& n, const LayoutValue& v) {
+                 [](C& c, const LayoutEntry& e) {
                      auto* g = WidgetOf<GridWidget>(&c);
-                     g->defaultColWidth = LayoutInt(n, v);
+                     g->defaultColWidth = LayoutInt(e);
                      g->colWidths.assign(g->columnCount(), g->defaultColWidth);
                      g->applySizes();
                  })
             .Set("ColWidths",
-                 [](C& c, const AnsiString& n, const LayoutValue& v) {
-                     std::vector<AnsiString> widths = LayoutStrings(n, v);
+                 [](C& c, const LayoutEntry& e) {
+                     std::vector<AnsiString> widths = LayoutStrings(e);
                      for (size_t col = 0; col < widths.size(); col++) {
                          int w;
                          try {
                              w = StrToInt(widths[col]);
                          } catch (EConvertError&) {
-                             throw Exception("Bad value for property " + n);
+                             throw Exception("Bad value for property " + e.name);
                          }
                          c.ColWidths[(int)col] = w;
                      }
                  })
             .Set("Options",
-                 [](C& c, const AnsiString& n, const LayoutValue& v) {
+                 [](C& c, const LayoutEntry& e) {
                      auto* g = WidgetOf<GridWidget>(&c);
-                     g->options = LayoutSet(n, v,
+                     g->options = LayoutSet(e,
                                             {"goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine",
                                              "goRangeSelect", "goDrawFocusSelected", "goRowSelect", "goEditing",
                                              "goTabs", "goThumbTracking"});
@@ -257,16 +257,16 @@ const LayoutClass& TStringGrid::Layout() {
                      g->selectCells(sel.Left, sel.Top, sel.Right, sel.Bottom);
                  })
             .Set("ScrollBars",
-                 [](C& c, const AnsiString& n, const LayoutValue& v) {
+                 [](C& c, const LayoutEntry& e) {
                      auto* g = WidgetOf<GridWidget>(&c);
-                     int s = LayoutEnum(n, v, {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
+                     int s = LayoutEnum(e, {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
                      g->setHorizontalScrollBarPolicy(s == ssHorizontal || s == ssBoth ? Qt::ScrollBarAsNeeded
                                                                                       : Qt::ScrollBarAlwaysOff);
                      g->setVerticalScrollBarPolicy(s == ssVertical || s == ssBoth ? Qt::ScrollBarAsNeeded
                                                                                   : Qt::ScrollBarAlwaysOff);
                  })
-            .Set("BorderStyle", [](C& c, const AnsiString& n, const LayoutValue& v) {
-                int b = LayoutEnum(n, v, {"bsNone", "bsSingle"});
+            .Set("BorderStyle", [](C& c, const LayoutEntry& e) {
+                int b = LayoutEnum(e, {"bsNone", "bsSingle"});
                 WidgetOf<GridWidget>(&c)->setFrameShape(b == 0 ? QFrame::NoFrame : QFrame::StyledPanel);
             });
     return table;

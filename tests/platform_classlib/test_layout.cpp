@@ -25,9 +25,9 @@ public:
         static const LayoutClass table = [] {
             LayoutTable<TProbe> t("TProbe", TWinControl::Layout());
             for (const char* own : {"Text", "Utf", "Numbers", "Lines", "Flags", "Empty", "Ratio", "Negative", "Hex"})
-                t.Set(own, [](TProbe& p, const AnsiString& name, const LayoutValue& value) {
-                    p.values[name] = value;
-                    p.order.push_back(name);
+                t.Set(own, [](TProbe& p, const LayoutEntry& e) {
+                    p.values[e.name] = e.value;
+                    p.order.push_back(e.name);
                 });
             return t;
         }();

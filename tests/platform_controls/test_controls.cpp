@@ -895,19 +895,19 @@ public:
         REGISTER_HANDLER(ListClick);
         LoadLayout("Tcontrols.dfm");
     }
-    TGroupBox* GroupBoxTransaction;
-    TRadioButton* RadioButtonDebit;
-    TRadioButton* RadioButtonCredit;
-    TDateTimePicker* DateTimePicker;
-    TLabel* LabelFiche;
-    TEdit* EditNomCompte;
-    TComboBox* ComboBoxLibelle;
-    TImage* ImageDebut;
-    TStringGrid* StringGridCompte;
-    TCheckListBox* CheckListBoxEtat;
-    TListBox* ListBoxCompte;
-    TButton* BtmOK;
-    TCSpinEdit* SpinEditCopies;
+    TGroupBox* GroupBoxTransaction = nullptr;
+    TRadioButton* RadioButtonDebit = nullptr;
+    TRadioButton* RadioButtonCredit = nullptr;
+    TDateTimePicker* DateTimePicker = nullptr;
+    TLabel* LabelFiche = nullptr;
+    TEdit* EditNomCompte = nullptr;
+    TComboBox* ComboBoxLibelle = nullptr;
+    TImage* ImageDebut = nullptr;
+    TStringGrid* StringGridCompte = nullptr;
+    TCheckListBox* CheckListBoxEtat = nullptr;
+    TListBox* ListBoxCompte = nullptr;
+    TButton* BtmOK = nullptr;
+    TCSpinEdit* SpinEditCopies = nullptr;
     std::vector<std::string> events;
 
     void RadioClick(TObject* s) { events.push_back(s == RadioButtonDebit ? "debit" : "credit"); }
