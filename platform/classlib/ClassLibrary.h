@@ -3,19 +3,19 @@
 // the one header the program includes; each unit behind it holds one concern.
 #pragma once
 
-#include "SysUtils.h"
-#include "Property.h"
-#include "Dispatch.h"
 #include "Components.h"
-#include "Graphics.h"
 #include "Control.h"
-#include "Forms.h"
-#include "StandardControls.h"
-#include "ListControls.h"
-#include "StringGrid.h"
 #include "DateTimePicker.h"
-#include "SpinEdit.h"
+#include "Dispatch.h"
+#include "Forms.h"
+#include "Graphics.h"
 #include "Image.h"
+#include "ListControls.h"
+#include "Property.h"
+#include "SpinEdit.h"
+#include "StandardControls.h"
+#include "StringGrid.h"
+#include "SysUtils.h"
 
 // The layer's process entry calls the program's WinMain.
 #include "Windows.h"

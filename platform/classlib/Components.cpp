@@ -29,8 +29,10 @@ void TComponent::destroyComponents() {
 }
 
 const LayoutClass& TComponent::Layout() {
-    static const LayoutClass table = LayoutTable<TComponent>("TComponent")
-        .Set("Name", [](TComponent& c, const LayoutEntry& e) { c.Name = LayoutIdent(e); });
+    static const LayoutClass table =
+        LayoutTable<TComponent>("TComponent").Set("Name", [](TComponent& c, const LayoutEntry& e) {
+            c.Name = LayoutIdent(e);
+        });
     return table;
 }
 
@@ -76,13 +78,16 @@ bool LayoutClass::FindEvent(TComponent& c, const AnsiString& name, LayoutEventSl
     return false;
 }
 
-bool LayoutClass::IsKnownClass(const AnsiString& className) { return knownClasses().count(className) > 0; }
+bool LayoutClass::IsKnownClass(const AnsiString& className) {
+    return knownClasses().count(className) > 0;
+}
 
 // ---- string lists --------------------------------------------------------------
 
 TStrings::TStrings()
     : Count([this] { return GetCount(); }),
-      Strings([this](int i) { return Get(i); }, [this](int i, const AnsiString& s) { Put(i, s); }) {}
+      Strings([this](int i) { return Get(i); },
+              [this](int i, const AnsiString& line) { Put(i, line); }) {}
 
 int TStrings::IndexOf(const AnsiString& s) const {
     // The class library compares list lines without regard to case.

@@ -354,7 +354,8 @@ const LayoutClass& TControl::Layout() {
             .Set("Font.Color", [](C& c, const LayoutEntry& e) { c.Font->Color = LayoutColor(e); })
             .Set("Font.Style",
                  [](C& c, const LayoutEntry& e) {
-                     unsigned bits = LayoutSet(e, {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+                     unsigned bits =
+                         LayoutSet(e, {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
                      TFontStyles st;
                      for (int f = fsBold; f <= fsStrikeOut; ++f)
                          if (bits & (1u << f)) st << TFontStyle(f);

@@ -37,9 +37,12 @@ QString QtDateFormat(const AnsiString& f) {
         } else {
             for (size_t k = 0; k < n; k++) {
                 char ch = c == '/' ? DateSeparator : f[i + k];
-                if (ch == '\'') out += QStringLiteral("''");
-                else if (std::isalpha((unsigned char)ch)) out += QLatin1Char('\'') + ToQt(AnsiString(1, ch)) + QLatin1Char('\'');
-                else out += ToQt(AnsiString(1, ch));
+                if (ch == '\'')
+                    out += QStringLiteral("''");
+                else if (std::isalpha((unsigned char)ch))
+                    out += QLatin1Char('\'') + ToQt(AnsiString(1, ch)) + QLatin1Char('\'');
+                else
+                    out += ToQt(AnsiString(1, ch));
             }
         }
         i += n;
@@ -61,17 +64,18 @@ public:
 
 TDateTimePicker::TDateTimePicker(TComponent* owner)
     : TWinControl(owner),
-      Date([this] {
-               auto* w = WidgetOf<PickerWidget>(this);
-               return DaysOf(w->date()) + w->timeOfDay;
-           },
-           [this](const TDateTime& v) {
-               auto* w = WidgetOf<PickerWidget>(this);
-               w->programWrite = true;
-               w->setDate(ToQDate(v));
-               w->lastDate = w->date();
-               w->programWrite = false;
-           }),
+      Date(
+          [this] {
+              auto* w = WidgetOf<PickerWidget>(this);
+              return DaysOf(w->date()) + w->timeOfDay;
+          },
+          [this](const TDateTime& v) {
+              auto* w = WidgetOf<PickerWidget>(this);
+              w->programWrite = true;
+              w->setDate(ToQDate(v));
+              w->lastDate = w->date();
+              w->programWrite = false;
+          }),
       Time([this] { return WidgetOf<PickerWidget>(this)->timeOfDay; },
            [this](const TDateTime& v) { WidgetOf<PickerWidget>(this)->timeOfDay = TimeOfDay(v); }),
       DateTime([this] { return (TDateTime)Date; },

@@ -114,7 +114,8 @@ void TForm::applyWindowFlags() {
         case bsNone: f = Qt::Window | Qt::FramelessWindowHint; break;
         case bsDialog:
             f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-            if (icons.Contains(biSystemMenu)) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (icons.Contains(biSystemMenu))
+                f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
             break;
         case bsToolWindow:
         case bsSizeToolWin:
@@ -122,7 +123,8 @@ void TForm::applyWindowFlags() {
             if (icons.Contains(biSystemMenu)) f |= Qt::WindowCloseButtonHint;
             break;
         default:
-            if (icons.Contains(biSystemMenu)) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (icons.Contains(biSystemMenu))
+                f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
             if (icons.Contains(biMinimize)) f |= Qt::WindowMinimizeButtonHint;
             if (icons.Contains(biMaximize)) f |= Qt::WindowMaximizeButtonHint;
             break;
@@ -155,7 +157,8 @@ void TForm::placeAtFirstShow() {
     w->winId();
     QSize frame = w->frameGeometry().size();
     auto centreOn = [&](const QRect& r) {
-        QPoint p(r.x() + (r.width() - frame.width()) / 2, r.y() + (r.height() - frame.height()) / 2);
+        QPoint p(r.x() + (r.width() - frame.width()) / 2,
+                 r.y() + (r.height() - frame.height()) / 2);
         p.setX(std::max(area.left(), std::min(p.x(), area.right() - frame.width() + 1)));
         p.setY(std::max(area.top(), std::min(p.y(), area.bottom() - frame.height() + 1)));
         w->move(p);
@@ -237,8 +240,7 @@ void TForm::Close() {
 
 int TForm::ShowModal() {
     State& st = *state_;
-    if (st.inModal || st.window->isVisible())
-        throw Exception("Cannot make a visible window modal");
+    if (st.inModal || st.window->isVisible()) throw Exception("Cannot make a visible window modal");
     st.modalResult = mrNone;
     st.inModal = true;
     st.closedInModal = false;
@@ -282,12 +284,14 @@ const LayoutClass& TForm::Layout() {
             .Value("ClientHeight", &C::ClientHeight)
             .Set("BorderStyle",
                  [](C& f, const LayoutEntry& e) {
-                     f.BorderStyle = TFormBorderStyle(LayoutEnum(
-                         e, {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}));
+                     f.BorderStyle = TFormBorderStyle(
+                         LayoutEnum(e, {"bsNone", "bsSingle", "bsSizeable", "bsDialog",
+                                        "bsToolWindow", "bsSizeToolWin"}));
                  })
             .Set("BorderIcons",
                  [](C& f, const LayoutEntry& e) {
-                     unsigned bits = LayoutSet(e, {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
+                     unsigned bits =
+                         LayoutSet(e, {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
                      TBorderIcons icons;
                      for (int b = biSystemMenu; b <= biHelp; ++b)
                          if (bits & (1u << b)) icons << TBorderIcon(b);
@@ -295,9 +299,9 @@ const LayoutClass& TForm::Layout() {
                  })
             .Set("Position",
                  [](C& f, const LayoutEntry& e) {
-                     f.Position = TPosition(LayoutEnum(e,
-                                                       {"poDesigned", "poDefault", "poScreenCenter", "poDesktopCenter",
-                                                        "poMainFormCenter", "poOwnerFormCenter"}));
+                     f.Position = TPosition(LayoutEnum(
+                         e, {"poDesigned", "poDefault", "poScreenCenter", "poDesktopCenter",
+                             "poMainFormCenter", "poOwnerFormCenter"}));
                  })
             // A form's Left and Top place its window at the first show (poDesigned).
             .Set("Left",
@@ -322,7 +326,9 @@ const LayoutClass& TForm::Layout() {
     return table;
 }
 
-void TForm::LoadLayout(const char* fileName) { LoadFormLayout(*this, Layout(), bindings_, fileName); }
+void TForm::LoadLayout(const char* fileName) {
+    LoadFormLayout(*this, Layout(), bindings_, fileName);
+}
 
 TForm* ParentFormOf(const TControl* c) {
     if (auto self = dynamic_cast<const TForm*>(c)) return const_cast<TForm*>(self);

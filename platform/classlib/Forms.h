@@ -32,8 +32,14 @@ public:
 private:
     unsigned bits_ = 0;
 };
-enum TPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter, poMainFormCenter,
-                 poOwnerFormCenter };
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
 
 // In a form class's constructor, before LoadLayout: registers the control member or the
 // handler method under its own name, which is the name the layout gives it.
@@ -54,11 +60,11 @@ public:
     Property<TPosition> Position;
     Property<TModalResult> ModalResult;
 
-    TNotifyEvent OnShow;   // each change from hidden to visible
+    TNotifyEvent OnShow;  // each change from hidden to visible
     TCloseEvent OnClose;
 
-    void Show();           // Visible = true, brought to front
-    void Hide();           // Visible = false
+    void Show();  // Visible = true, brought to front
+    void Hide();  // Visible = false
     // A real nested loop; the other windows are disabled meanwhile. Returns the modal
     // result: a button's ModalResult, or mrCancel when the window is closed.
     int ShowModal();
@@ -82,12 +88,13 @@ protected:
     }
     template <class F>
     void RegisterHandler(const char* name, F* self, void (F::*m)(TObject*, char&)) {
-        bindings_.AddHandler(name, TKeyPressEvent([self, m](TObject* s, char& k) { (self->*m)(s, k); }));
+        bindings_.AddHandler(name,
+                             TKeyPressEvent([self, m](TObject* s, char& k) { (self->*m)(s, k); }));
     }
     template <class F>
     void RegisterHandler(const char* name, F* self, void (F::*m)(TObject*, TCloseAction&)) {
-        bindings_.AddHandler(name,
-                             TCloseEvent([self, m](TObject* s, TCloseAction& a) { (self->*m)(s, a); }));
+        bindings_.AddHandler(
+            name, TCloseEvent([self, m](TObject* s, TCloseAction& a) { (self->*m)(s, a); }));
     }
     void LoadLayout(const char* fileName);
 

@@ -36,13 +36,26 @@ int PointsToPixels(int points) { return (int)std::lround(points * 96.0 / 72.0); 
 TColor LayoutColor(const LayoutEntry& e) {
     if (e.value.kind == LayoutValue::Integer) return (TColor)e.value.integer;
     static const std::pair<const char*, TColor> colors[] = {
-        {"clBlack", clBlack},     {"clMaroon", clMaroon},   {"clGreen", clGreen},
-        {"clOlive", clOlive},     {"clNavy", clNavy},       {"clPurple", clPurple},
-        {"clTeal", clTeal},       {"clGray", clGray},       {"clSilver", clSilver},
-        {"clRed", clRed},         {"clLime", clLime},       {"clYellow", clYellow},
-        {"clBlue", clBlue},       {"clFuchsia", clFuchsia}, {"clAqua", clAqua},
-        {"clWhite", clWhite},     {"clBtnFace", clBtnFace}, {"clWindow", clWindow},
-        {"clWindowText", clWindowText}};
+        {"clBlack", clBlack},
+        {"clMaroon", clMaroon},
+        {"clGreen", clGreen},
+        {"clOlive", clOlive},
+        {"clNavy", clNavy},
+        {"clPurple", clPurple},
+        {"clTeal", clTeal},
+        {"clGray", clGray},
+        {"clSilver", clSilver},
+        {"clRed", clRed},
+        {"clLime", clLime},
+        {"clYellow", clYellow},
+        {"clBlue", clBlue},
+        {"clFuchsia", clFuchsia},
+        {"clAqua", clAqua},
+        {"clWhite", clWhite},
+        {"clBtnFace", clBtnFace},
+        {"clWindow", clWindow},
+        {"clWindowText", clWindowText},
+    };
     auto lower = [](AnsiString s) {
         for (char& c : s) c = (char)std::tolower((unsigned char)c);
         return s;

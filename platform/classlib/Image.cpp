@@ -23,7 +23,8 @@ public:
         }
         QPixmap shown = picture;
         // Bitmaps have no alpha: their white is the transparent colour.
-        if (transparent && !shown.hasAlphaChannel()) shown.setMask(shown.createMaskFromColor(Qt::white));
+        if (transparent && !shown.hasAlphaChannel())
+            shown.setMask(shown.createMaskFromColor(Qt::white));
         setPixmap(shown);
     }
 };
@@ -67,8 +68,7 @@ void TImage::LoadPicture(const AnsiString& resourceName) {
 const LayoutClass& TImage::Layout() {
     static const LayoutClass table =
         LayoutTable<TImage>("TImage", TControl::Layout())
-            .Set("Picture",
-                 [](TImage& c, const LayoutEntry& e) { c.LoadPicture(LayoutString(e)); })
+            .Set("Picture", [](TImage& c, const LayoutEntry& e) { c.LoadPicture(LayoutString(e)); })
             .Value("Transparent", &TImage::Transparent)
             .Value("Stretch", &TImage::Stretch)
             .Value("Center", &TImage::Center)

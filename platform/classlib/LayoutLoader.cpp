@@ -50,7 +50,8 @@ public:
 
     void load() {
         QFile f(ResourcePath(file_));
-        if (!f.open(QIODevice::ReadOnly)) throw Exception(file_ + ": layout not found in the resources");
+        if (!f.open(QIODevice::ReadOnly))
+            throw Exception(file_ + ": layout not found in the resources");
         std::string text = f.readAll().toStdString();
         LayoutObject root = ParseLayout(text, file_);
         form_.Name = root.name;
@@ -58,7 +59,8 @@ public:
         for (const LayoutObject& child : root.children) build(child, &form_);
         for (const auto& control : bindings_.controls_)
             if (!seen_.count(control.first))
-                throw Exception(file_ + ": control " + control.first + " is missing from the layout");
+                throw Exception(file_ + ": control " + control.first +
+                                " is missing from the layout");
         checkEveryHandlerBound(bindings_.notifyHandlers_);
         checkEveryHandlerBound(bindings_.keyHandlers_);
         checkEveryHandlerBound(bindings_.closeHandlers_);
@@ -78,9 +80,11 @@ private:
     }
 
     void build(const LayoutObject& o, TWinControl* parent) {
-        if (!LayoutClass::IsKnownClass(o.className)) fail(o.line, o.name, "unknown control class " + o.className);
+        if (!LayoutClass::IsKnownClass(o.className))
+            fail(o.line, o.name, "unknown control class " + o.className);
         auto binding = bindings_.controls_.find(o.name);
-        if (binding == bindings_.controls_.end()) fail(o.line, o.name, "control not registered by the form");
+        if (binding == bindings_.controls_.end())
+            fail(o.line, o.name, "control not registered by the form");
         if (seen_.count(o.name)) fail(o.line, o.name, "control named twice");
         const FormBindings::Control& registered = binding->second;
         if (registered.layout->ClassName() != o.className)
@@ -115,7 +119,8 @@ private:
     template <class H>
     H handler(const std::map<std::string, H>& handlers, const AnsiString& object,
               const LayoutObject::Prop& p) {
-        if (p.value.kind != LayoutValue::Identifier) fail(p.line, object, p.name + " needs a handler name");
+        if (p.value.kind != LayoutValue::Identifier)
+            fail(p.line, object, p.name + " needs a handler name");
         const AnsiString& name = p.value.text;
         auto it = handlers.find(name);
         if (it != handlers.end()) {
@@ -128,7 +133,8 @@ private:
         fail(p.line, object, "unknown handler " + name);
     }
 
-    void bindEvent(const LayoutEventSlot& slot, const AnsiString& object, const LayoutObject::Prop& p) {
+    void bindEvent(const LayoutEventSlot& slot, const AnsiString& object,
+                   const LayoutObject::Prop& p) {
         if (slot.notify) *slot.notify = handler(bindings_.notifyHandlers_, object, p);
         if (slot.keyPress) *slot.keyPress = handler(bindings_.keyHandlers_, object, p);
         if (slot.close) *slot.close = handler(bindings_.closeHandlers_, object, p);
@@ -138,7 +144,8 @@ private:
     void checkEveryHandlerBound(const std::map<std::string, H>& handlers) const {
         for (const auto& h : handlers)
             if (!boundHandlers_.count(h.first))
-                throw Exception(file_ + ": handler " + h.first + " is bound by no control of the layout");
+                throw Exception(file_ + ": handler " + h.first +
+                                " is bound by no control of the layout");
     }
 };
 

@@ -144,7 +144,8 @@ private:
                     utf8 += d;
                 }
                 std::string bytes;
-                if (!Utf8ToCp1252(utf8, bytes)) fail("a character of the string has no Windows-1252 form");
+                if (!Utf8ToCp1252(utf8, bytes))
+                    fail("a character of the string has no Windows-1252 form");
                 out += bytes;
                 any = true;
             } else if (c == '#') {
@@ -158,7 +159,8 @@ private:
                 } else {
                     std::string utf8 = utf8Of((unsigned long)code);
                     std::string bytes;
-                    if (!Utf8ToCp1252(utf8, bytes)) fail("#" + std::to_string(code) + " has no Windows-1252 form");
+                    if (!Utf8ToCp1252(utf8, bytes))
+                        fail("#" + std::to_string(code) + " has no Windows-1252 form");
                     out += bytes;
                 }
                 any = true;

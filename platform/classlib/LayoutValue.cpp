@@ -21,7 +21,8 @@ int LayoutInt(const LayoutEntry& e) {
 }
 
 double LayoutNumber(const LayoutEntry& e) {
-    if (e.value.kind != LayoutValue::Integer && e.value.kind != LayoutValue::Float) wrongValue(e.name, "a number");
+    if (e.value.kind != LayoutValue::Integer && e.value.kind != LayoutValue::Float)
+        wrongValue(e.name, "a number");
     return e.value.number;
 }
 

@@ -36,7 +36,9 @@ protected:
     // with the list's own capitals, the completed part selected.
     void takeCaseOfCompletedLine() {
         auto* combo = qobject_cast<QComboBox*>(parentWidget());
-        if (!combo || !hasSelectedText() || selectionStart() + selectedText().size() != text().size()) return;
+        if (!combo || !hasSelectedText() ||
+            selectionStart() + selectedText().size() != text().size())
+            return;
         int i = combo->findText(text(), Qt::MatchFixedString);
         if (i < 0 || combo->itemText(i) == text()) return;
         int typed = selectionStart();
@@ -88,7 +90,8 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         QListWidget::mousePressEvent(e);
-        if (e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid() && userSelect)
+        if (e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid() &&
+            userSelect)
             userSelect();
     }
     void keyPressEvent(QKeyEvent* e) override {
@@ -110,29 +113,30 @@ public:
         QStyleOptionButton box;
         box.rect = QRect(o.rect.left(), o.rect.top(), 13, 13);
         box.state = QStyle::State_Enabled;
-        box.state |= i.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        box.state |= i.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On
+                                                                       : QStyle::State_Off;
         QStyle* style = o.widget ? o.widget->style() : QApplication::style();
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, o.widget);
     }
     bool editorEvent(QEvent* e, QAbstractItemModel*, const QStyleOptionViewItem& o,
                      const QModelIndex& i) override {
         switch (e->type()) {
-        case QEvent::MouseButtonRelease: {
-            auto* me = static_cast<QMouseEvent*>(e);
-            if (me->button() != Qt::LeftButton || !o.rect.contains(me->position().toPoint())) return false;
-            if (userToggle) userToggle(i.row());
-            return true;
-        }
-        case QEvent::MouseButtonDblClick:
-            return true;  // the second click of a double click toggles on its release
-        case QEvent::KeyPress: {
-            int k = static_cast<QKeyEvent*>(e)->key();
-            if (k != Qt::Key_Space && k != Qt::Key_Select) return false;
-            if (userToggle) userToggle(i.row());
-            return true;
-        }
-        default:
-            return false;
+            case QEvent::MouseButtonRelease: {
+                auto* me = static_cast<QMouseEvent*>(e);
+                if (me->button() != Qt::LeftButton || !o.rect.contains(me->position().toPoint()))
+                    return false;
+                if (userToggle) userToggle(i.row());
+                return true;
+            }
+            case QEvent::MouseButtonDblClick:
+                return true;  // the second click of a double click toggles on its release
+            case QEvent::KeyPress: {
+                int k = static_cast<QKeyEvent*>(e)->key();
+                if (k != Qt::Key_Space && k != Qt::Key_Select) return false;
+                if (userToggle) userToggle(i.row());
+                return true;
+            }
+            default: return false;
         }
     }
 };
@@ -183,7 +187,6 @@ private:
     ListWidget* w_;
     bool checkable_;
 };
-
 
 // Changes of the list never touch the edit text of the combo (Qt would select the first
 // line added to an empty list, and clear or replace the text with the current line).
@@ -262,8 +265,10 @@ TComboBox::TComboBox(TComponent* owner)
       Text([this] { return FromQt(WidgetOf<QComboBox>(this)->currentText()); },
            [this](const AnsiString& v) {
                auto* w = WidgetOf<QComboBox>(this);
-               if (QLineEdit* le = w->lineEdit()) le->setText(ToQt(v));
-               else w->setCurrentIndex(w->findText(ToQt(v), Qt::MatchExactly));
+               if (QLineEdit* le = w->lineEdit())
+                   le->setText(ToQt(v));
+               else
+                   w->setCurrentIndex(w->findText(ToQt(v), Qt::MatchExactly));
            }),
       Items(nullptr),
       ItemIndex([this] { return WidgetOf<QComboBox>(this)->currentIndex(); },
@@ -271,17 +276,19 @@ TComboBox::TComboBox(TComponent* owner)
                     auto* w = WidgetOf<QComboBox>(this);
                     w->setCurrentIndex(v >= 0 && v < w->count() ? v : -1);
                 }),
-      Style([this] { return WidgetOf<QComboBox>(this)->isEditable() ? csDropDown : csDropDownList; },
-            [this](const TComboBoxStyle& s) {
-                auto* w = WidgetOf<QComboBox>(this);
-                bool editable = s != csDropDownList;
-                if (editable == w->isEditable()) return;
-                w->setEditable(editable);
-                setUpComboEditor(w, [this](QLineEdit* le) {
-                    QObject::connect(le, &QLineEdit::textEdited, le, [this] { FireEvent(OnChange, this); });
-                    installKeyPressFilter(le);
-                });
-            }) {
+      Style(
+          [this] { return WidgetOf<QComboBox>(this)->isEditable() ? csDropDown : csDropDownList; },
+          [this](const TComboBoxStyle& s) {
+              auto* w = WidgetOf<QComboBox>(this);
+              bool editable = s != csDropDownList;
+              if (editable == w->isEditable()) return;
+              w->setEditable(editable);
+              setUpComboEditor(w, [this](QLineEdit* le) {
+                  QObject::connect(le, &QLineEdit::textEdited, le,
+                                   [this] { FireEvent(OnChange, this); });
+                  installKeyPressFilter(le);
+              });
+          }) {
     auto* w = new QComboBox;
     w->setEditable(true);
     w->setInsertPolicy(QComboBox::NoInsert);
@@ -314,7 +321,8 @@ const LayoutClass& TComboBox::Layout() {
             .Value("ItemIndex", &C::ItemIndex)
             .Set("Style",
                  [](C& c, const LayoutEntry& e) {
-                     c.Style = (TComboBoxStyle)LayoutEnum(e, {"csDropDown", "csDropDownList", "csSimple"});
+                     c.Style = (TComboBoxStyle)LayoutEnum(
+                         e, {"csDropDown", "csDropDownList", "csSimple"});
                  })
             .Ignore("ItemHeight", LayoutInt)
             .Ignore("DropDownCount", LayoutInt)
@@ -352,7 +360,8 @@ const LayoutClass& TListBox::Layout() {
             .Value("ItemHeight", &C::ItemHeight)
             .Set("BorderStyle", [](C& c, const LayoutEntry& e) {
                 int b = LayoutEnum(e, {"bsNone", "bsSingle"});
-                WidgetOf<ListWidget>(&c)->setFrameShape(b == 0 ? QFrame::NoFrame : QFrame::StyledPanel);
+                WidgetOf<ListWidget>(&c)->setFrameShape(b == 0 ? QFrame::NoFrame
+                                                               : QFrame::StyledPanel);
             });
     return table;
 }
@@ -406,7 +415,8 @@ const LayoutClass& TCheckListBox::Layout() {
             .Set("BorderStyle",
                  [](C& c, const LayoutEntry& e) {
                      int b = LayoutEnum(e, {"bsNone", "bsSingle"});
-                     WidgetOf<CheckListWidget>(&c)->setFrameShape(b == 0 ? QFrame::NoFrame : QFrame::StyledPanel);
+                     WidgetOf<CheckListWidget>(&c)->setFrameShape(b == 0 ? QFrame::NoFrame
+                                                                         : QFrame::StyledPanel);
                  })
             .Event("OnClickCheck", &C::OnClickCheck);
     return table;

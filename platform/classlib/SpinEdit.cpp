@@ -16,7 +16,9 @@ public:
     int minValue = 0, maxValue = 0;  // equal: no bounds
     QLineEdit* editor() const { return lineEdit(); }
     int bounded(int v) const {
-        return minValue == maxValue ? v : std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+        return minValue == maxValue
+                   ? v
+                   : std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
     }
     void stepBy(int steps) override {
         if (userStep) userStep(steps);
@@ -47,10 +49,13 @@ TCSpinEdit::TCSpinEdit(TComponent* owner)
               auto* w = WidgetOf<SpinWidget>(this);
               w->editor()->setText(ToQt(IntToStr(w->bounded(v))));
           }),
-      MinValue([this] { return WidgetOf<SpinWidget>(this)->minValue; }, [this](const int& v) { WidgetOf<SpinWidget>(this)->minValue = v; }),
-      MaxValue([this] { return WidgetOf<SpinWidget>(this)->maxValue; }, [this](const int& v) { WidgetOf<SpinWidget>(this)->maxValue = v; }),
-      Text([this] { return FromQt(WidgetOf<SpinWidget>(this)->editor()->text()); },
-           [this](const AnsiString& v) { WidgetOf<SpinWidget>(this)->editor()->setText(ToQt(v)); }) {
+      MinValue([this] { return WidgetOf<SpinWidget>(this)->minValue; },
+               [this](const int& v) { WidgetOf<SpinWidget>(this)->minValue = v; }),
+      MaxValue([this] { return WidgetOf<SpinWidget>(this)->maxValue; },
+               [this](const int& v) { WidgetOf<SpinWidget>(this)->maxValue = v; }),
+      Text(
+          [this] { return FromQt(WidgetOf<SpinWidget>(this)->editor()->text()); },
+          [this](const AnsiString& v) { WidgetOf<SpinWidget>(this)->editor()->setText(ToQt(v)); }) {
     auto* w = new SpinWidget;
     w->editor()->setText(QStringLiteral("0"));
     setWidget(w, baseNoMouse);

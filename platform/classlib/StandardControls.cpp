@@ -25,8 +25,10 @@ public:
     }
     void fit() {
         if (!autoSize) return;
-        if (wordWrap()) resize(width(), heightForWidth(width()));
-        else resize(sizeHint());
+        if (wordWrap())
+            resize(width(), heightForWidth(width()));
+        else
+            resize(sizeHint());
     }
 
     // A transparent label fills with a transparent brush, whatever Color asked for: an
@@ -80,11 +82,15 @@ TLabel::TLabel(TComponent* owner)
       Alignment(
           [this] {
               Qt::Alignment a = WidgetOf<LabelWidget>(this)->hAlign;
-              return a == Qt::AlignHCenter ? taCenter : a == Qt::AlignRight ? taRightJustify : taLeftJustify;
+              return a == Qt::AlignHCenter ? taCenter
+                     : a == Qt::AlignRight ? taRightJustify
+                                           : taLeftJustify;
           },
           [this](const TAlignment& v) {
               auto* w = WidgetOf<LabelWidget>(this);
-              w->hAlign = v == taCenter ? Qt::AlignHCenter : v == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
+              w->hAlign = v == taCenter         ? Qt::AlignHCenter
+                          : v == taRightJustify ? Qt::AlignRight
+                                                : Qt::AlignLeft;
               w->setAlignment(w->hAlign | w->vAlign);
           }),
       Transparent([this] { return WidgetOf<LabelWidget>(this)->transparent; },
@@ -116,7 +122,8 @@ const LayoutClass& TLabel::Layout() {
             .Value("Caption", &C::Caption)
             .Set("Alignment",
                  [](C& c, const LayoutEntry& e) {
-                     c.Alignment = (TAlignment)LayoutEnum(e, {"taLeftJustify", "taRightJustify", "taCenter"});
+                     c.Alignment =
+                         (TAlignment)LayoutEnum(e, {"taLeftJustify", "taRightJustify", "taCenter"});
                  })
             .Value("Transparent", &C::Transparent)
             .Value("AutoSize", &C::AutoSize)
@@ -224,9 +231,10 @@ TRadioButton::TRadioButton(TComponent* owner)
 }
 
 const LayoutClass& TRadioButton::Layout() {
-    static const LayoutClass table = LayoutTable<TRadioButton>("TRadioButton", TWinControl::Layout())
-                                         .Value("Caption", &TRadioButton::Caption)
-                                         .Value("Checked", &TRadioButton::Checked);
+    static const LayoutClass table =
+        LayoutTable<TRadioButton>("TRadioButton", TWinControl::Layout())
+            .Value("Caption", &TRadioButton::Caption)
+            .Value("Checked", &TRadioButton::Checked);
     return table;
 }
 
@@ -242,8 +250,8 @@ TGroupBox::TGroupBox(TComponent* owner)
 }
 
 const LayoutClass& TGroupBox::Layout() {
-    static const LayoutClass table =
-        LayoutTable<TGroupBox>("TGroupBox", TWinControl::Layout()).Value("Caption", &TGroupBox::Caption);
+    static const LayoutClass table = LayoutTable<TGroupBox>("TGroupBox", TWinControl::Layout())
+                                         .Value("Caption", &TGroupBox::Caption);
     return table;
 }
 

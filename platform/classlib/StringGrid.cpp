@@ -59,12 +59,15 @@ public:
     // Column widths and row heights exclude the grid line drawn after each cell.
     void applySizes() {
         colWidths.resize(columnCount(), defaultColWidth);
-        for (int c = 0; c < columnCount(); c++) horizontalHeader()->resizeSection(c, colWidths[c] + lineW());
+        for (int c = 0; c < columnCount(); c++)
+            horizontalHeader()->resizeSection(c, colWidths[c] + lineW());
         verticalHeader()->setDefaultSectionSize(defaultRowHeight + lineH());
-        for (int r = 0; r < rowCount(); r++) verticalHeader()->resizeSection(r, defaultRowHeight + lineH());
+        for (int r = 0; r < rowCount(); r++)
+            verticalHeader()->resizeSection(r, defaultRowHeight + lineH());
     }
     void applyOptions() {
-        setSelectionBehavior(has(goRowSelect) ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+        setSelectionBehavior(has(goRowSelect) ? QAbstractItemView::SelectRows
+                                              : QAbstractItemView::SelectItems);
         setSelectionMode(has(goRangeSelect) ? QAbstractItemView::ContiguousSelection
                                             : QAbstractItemView::SingleSelection);
         applySizes();
@@ -115,9 +118,11 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& o, const QMode
     bool selected = o.state & QStyle::State_Selected;
     const QPalette& pal = o.palette;
     p->save();
-    p->fillRect(cell, selected ? pal.color(QPalette::Active, QPalette::Highlight) : pal.color(QPalette::Base));
+    p->fillRect(cell, selected ? pal.color(QPalette::Active, QPalette::Highlight)
+                               : pal.color(QPalette::Base));
     p->setFont(o.font);
-    p->setPen(selected ? pal.color(QPalette::Active, QPalette::HighlightedText) : pal.color(QPalette::Text));
+    p->setPen(selected ? pal.color(QPalette::Active, QPalette::HighlightedText)
+                       : pal.color(QPalette::Text));
     p->setClipRect(cell);
     p->drawText(cell.adjusted(2, 2, -2, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                 i.data(Qt::DisplayRole).toString());
@@ -172,7 +177,9 @@ TStringGrid::TStringGrid(TComponent* owner)
               g->applySizes();
           }),
       Selection([this] { return WidgetOf<GridWidget>(this)->selectionRect(); },
-                [this](const TGridRect& r) { WidgetOf<GridWidget>(this)->selectCells(r.Left, r.Top, r.Right, r.Bottom); }),
+                [this](const TGridRect& r) {
+                    WidgetOf<GridWidget>(this)->selectCells(r.Left, r.Top, r.Right, r.Bottom);
+                }),
       Row([this] { return WidgetOf<GridWidget>(this)->currentRow(); },
           [this](const int& r) {
               auto* g = WidgetOf<GridWidget>(this);
@@ -248,10 +255,10 @@ const LayoutClass& TStringGrid::Layout() {
             .Set("Options",
                  [](C& c, const LayoutEntry& e) {
                      auto* g = WidgetOf<GridWidget>(&c);
-                     g->options = LayoutSet(e,
-                                            {"goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine",
-                                             "goRangeSelect", "goDrawFocusSelected", "goRowSelect", "goEditing",
-                                             "goTabs", "goThumbTracking"});
+                     g->options =
+                         LayoutSet(e, {"goFixedVertLine", "goFixedHorzLine", "goVertLine",
+                                       "goHorzLine", "goRangeSelect", "goDrawFocusSelected",
+                                       "goRowSelect", "goEditing", "goTabs", "goThumbTracking"});
                      TGridRect sel = g->selectionRect();
                      g->applyOptions();
                      g->selectCells(sel.Left, sel.Top, sel.Right, sel.Bottom);
@@ -260,14 +267,17 @@ const LayoutClass& TStringGrid::Layout() {
                  [](C& c, const LayoutEntry& e) {
                      auto* g = WidgetOf<GridWidget>(&c);
                      int s = LayoutEnum(e, {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
-                     g->setHorizontalScrollBarPolicy(s == ssHorizontal || s == ssBoth ? Qt::ScrollBarAsNeeded
-                                                                                      : Qt::ScrollBarAlwaysOff);
-                     g->setVerticalScrollBarPolicy(s == ssVertical || s == ssBoth ? Qt::ScrollBarAsNeeded
-                                                                                  : Qt::ScrollBarAlwaysOff);
+                     g->setHorizontalScrollBarPolicy(s == ssHorizontal || s == ssBoth
+                                                         ? Qt::ScrollBarAsNeeded
+                                                         : Qt::ScrollBarAlwaysOff);
+                     g->setVerticalScrollBarPolicy(s == ssVertical || s == ssBoth
+                                                       ? Qt::ScrollBarAsNeeded
+                                                       : Qt::ScrollBarAlwaysOff);
                  })
             .Set("BorderStyle", [](C& c, const LayoutEntry& e) {
                 int b = LayoutEnum(e, {"bsNone", "bsSingle"});
-                WidgetOf<GridWidget>(&c)->setFrameShape(b == 0 ? QFrame::NoFrame : QFrame::StyledPanel);
+                WidgetOf<GridWidget>(&c)->setFrameShape(b == 0 ? QFrame::NoFrame
+                                                               : QFrame::StyledPanel);
             });
     return table;
 }

@@ -7,8 +7,18 @@ struct TGridRect {
     int Left, Top, Right, Bottom;
 };
 
-enum TGridOption { goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect,
-                   goDrawFocusSelected, goRowSelect, goEditing, goTabs, goThumbTracking };
+enum TGridOption {
+    goFixedVertLine,
+    goFixedHorzLine,
+    goVertLine,
+    goHorzLine,
+    goRangeSelect,
+    goDrawFocusSelected,
+    goRowSelect,
+    goEditing,
+    goTabs,
+    goThumbTracking
+};
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TStringGrid : public TWinControl {
@@ -32,7 +42,9 @@ public:
             Cell(TStringGrid* g, int c, int r) : g_(g), c_(c), r_(r) {}
             operator AnsiString() const;
             Cell& operator=(const AnsiString& v);
-            friend bool operator==(const Cell& a, const AnsiString& b) { return AnsiString(a) == b; }
+            friend bool operator==(const Cell& a, const AnsiString& b) {
+                return AnsiString(a) == b;
+            }
 
         private:
             TStringGrid* g_;

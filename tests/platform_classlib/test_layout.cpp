@@ -24,7 +24,8 @@ public:
     static const LayoutClass& Layout() {
         static const LayoutClass table = [] {
             LayoutTable<TProbe> t("TProbe", TWinControl::Layout());
-            for (const char* own : {"Text", "Utf", "Numbers", "Lines", "Flags", "Empty", "Ratio", "Negative", "Hex"})
+            for (const char* own :
+                 {"Text", "Utf", "Numbers", "Lines", "Flags", "Empty", "Ratio", "Negative", "Hex"})
                 t.Set(own, [](TProbe& p, const LayoutEntry& e) {
                     p.values[e.name] = e.value;
                     p.order.push_back(e.name);
@@ -77,7 +78,10 @@ TEST(Layout, ValuesReachTheControlDecoded) {
     const auto& v = form.Probe->values;
     EXPECT_EQ(v.at("Text").kind, LayoutValue::String);
     EXPECT_EQ(v.at("Text").text, "Janvier F\xE9vrier 'x'");
-    EXPECT_EQ(v.at("Utf").text, "D\xE9" "bit \x80") << "UTF-8 text of the file becomes Windows-1252";
+    EXPECT_EQ(v.at("Utf").text,
+              "D\xE9"
+              "bit \x80")
+        << "UTF-8 text of the file becomes Windows-1252";
     EXPECT_EQ(v.at("Numbers").kind, LayoutValue::List);
     EXPECT_EQ(v.at("Numbers").items, (std::vector<AnsiString>{"90", "185", "-3"}));
     EXPECT_EQ(v.at("Lines").items, (std::vector<AnsiString>{"a", "b\xE9"}));
@@ -90,8 +94,9 @@ TEST(Layout, ValuesReachTheControlDecoded) {
     EXPECT_EQ(v.at("Negative").kind, LayoutValue::Integer);
     EXPECT_EQ(v.at("Negative").integer, -4);
     EXPECT_EQ(v.at("Hex").integer, 0x00FF00);
-    EXPECT_EQ(form.Probe->order, (std::vector<std::string>{"Text", "Utf", "Numbers", "Lines", "Flags",
-                                                           "Empty", "Ratio", "Negative", "Hex"}))
+    EXPECT_EQ(form.Probe->order,
+              (std::vector<std::string>{"Text", "Utf", "Numbers", "Lines", "Flags", "Empty",
+                                        "Ratio", "Negative", "Hex"}))
         << "properties arrive in file order";
 }
 
@@ -131,7 +136,8 @@ TEST(Layout, ControlsArePlacedInTheirParentsInFileOrder) {
     EXPECT_EQ((int)form.ButtonOk->ModalResult, 1);
 
     // Stacking order is file order: later controls lie above earlier ones.
-    QList<QWidget*> stack = form.Widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<QWidget*> stack =
+        form.Widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     EXPECT_LT(stack.indexOf(form.Probe->Widget()), stack.indexOf(form.EditName->Widget()));
     EXPECT_LT(stack.indexOf(form.EditName->Widget()), stack.indexOf(form.ButtonOk->Widget()));
 
@@ -302,7 +308,8 @@ public:
         if (fault == "one name, two members") RegisterControl("Label1", &Label2);
         RegisterControl("Label2", &Label2);
         REGISTER_HANDLER(ProbeClick);
-        if (fault == "one handler name twice") RegisterHandler("ProbeClick", this, &TFormRegistrations::OtherClick);
+        if (fault == "one handler name twice")
+            RegisterHandler("ProbeClick", this, &TFormRegistrations::OtherClick);
         LoadLayout("Ttwolabels.dfm");
     }
     TProbe* Probe1 = nullptr;
@@ -363,8 +370,10 @@ TEST(Layout, SyntaxErrorsNameTheLine) {
             ParseLayout(c.text, "T.dfm");
             ADD_FAILURE() << c.what << ": no exception";
         } catch (Exception& e) {
-            EXPECT_NE(e.Message.find("T.dfm, line "), std::string::npos) << c.what << ": " << e.Message;
-            EXPECT_NE(e.Message.find(c.messageHas), std::string::npos) << c.what << ": " << e.Message;
+            EXPECT_NE(e.Message.find("T.dfm, line "), std::string::npos)
+                << c.what << ": " << e.Message;
+            EXPECT_NE(e.Message.find(c.messageHas), std::string::npos)
+                << c.what << ": " << e.Message;
         }
     }
 }
@@ -372,9 +381,9 @@ TEST(Layout, SyntaxErrorsNameTheLine) {
 TEST(Layout, ProgramFormLayoutsParse) {
     // Every layout of the program goes through the parser (the controls are tested with
     // the forms themselves).
-    for (const char* name : {"Tformutilisateur.dfm", "Tformcreationcompte.dfm", "Tformcompte.dfm",
-                             "Tformsolde.dfm", "Tcorbeille.dfm", "Tformpropos.dfm",
-                             "Tformimpression.dfm"}) {
+    for (const char* name :
+         {"Tformutilisateur.dfm", "Tformcreationcompte.dfm", "Tformcompte.dfm", "Tformsolde.dfm",
+          "Tcorbeille.dfm", "Tformpropos.dfm", "Tformimpression.dfm"}) {
         std::string path = std::string(LIRVAN_SOURCE_DIR "/forms/") + name;
         QFile f(QString::fromStdString(path));
         if (!f.open(QIODevice::ReadOnly)) continue;  // not every layout may exist yet
