@@ -71,7 +71,7 @@ public:
     void SetProperty(TComponent& c, const AnsiString& name, const LayoutValue& v) const;
     // The event's slot on `c`; false when neither this class nor a base has the event.
     bool FindEvent(TComponent& c, const AnsiString& name, LayoutEventSlot& slot) const;
-    // A class whose table has been built.
+    // A class whose table has been built (each control unit builds its tables at start-up).
     static bool IsKnownClass(const AnsiString& className);
 
 protected:

@@ -9,8 +9,6 @@
 #include "Control.h"
 #include "LayoutLoader.h"
 
-class QEventLoop;
-
 typedef int TModalResult;
 const TModalResult mrNone = 0;
 const TModalResult mrOk = 1;
