@@ -6,22 +6,22 @@
 TFormCorbeille* FormCorbeille = nullptr;
 
 TFormCorbeille::TFormCorbeille(TComponent* Owner) : TForm(Owner) {
-    RegisterControl("LabelNom", &LabelNom);
-    RegisterControl("LabelDateSuppression1", &LabelDateSuppression1);
-    RegisterControl("LabelDateSuppression2", &LabelDateSuppression2);
-    RegisterControl("LabelLibelle", &LabelLibelle);
-    RegisterControl("LabelMontant", &LabelMontant);
-    RegisterControl("LabelEtat", &LabelEtat);
-    RegisterControl("LabelDate", &LabelDate);
-    RegisterControl("StringGridCorbeille", &StringGridCorbeille);
-    RegisterControl("btmRestaurer", &btmRestaurer);
-    RegisterControl("BtmSupprimer", &BtmSupprimer);
-    RegisterControl("BtmVider", &BtmVider);
-    RegisterHandler("FormShow", this, &TFormCorbeille::FormShow);
-    RegisterHandler("FormClose", this, &TFormCorbeille::FormClose);
-    RegisterHandler("btmRestaurerClick", this, &TFormCorbeille::btmRestaurerClick);
-    RegisterHandler("BtmSupprimerClick", this, &TFormCorbeille::BtmSupprimerClick);
-    RegisterHandler("BtmViderClick", this, &TFormCorbeille::BtmViderClick);
+    REGISTER_CONTROL(LabelNom);
+    REGISTER_CONTROL(LabelDateSuppression1);
+    REGISTER_CONTROL(LabelDateSuppression2);
+    REGISTER_CONTROL(LabelLibelle);
+    REGISTER_CONTROL(LabelMontant);
+    REGISTER_CONTROL(LabelEtat);
+    REGISTER_CONTROL(LabelDate);
+    REGISTER_CONTROL(StringGridCorbeille);
+    REGISTER_CONTROL(btmRestaurer);
+    REGISTER_CONTROL(BtmSupprimer);
+    REGISTER_CONTROL(BtmVider);
+    REGISTER_HANDLER(FormShow);
+    REGISTER_HANDLER(FormClose);
+    REGISTER_HANDLER(btmRestaurerClick);
+    REGISTER_HANDLER(BtmSupprimerClick);
+    REGISTER_HANDLER(BtmViderClick);
     LoadLayout("Tcorbeille.dfm");
 }
 

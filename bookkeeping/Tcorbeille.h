@@ -7,17 +7,17 @@ class Corbeille;
 
 class TFormCorbeille : public TForm {
 public:
-    TLabel* LabelNom;
-    TLabel* LabelDateSuppression1;
-    TLabel* LabelDateSuppression2;
-    TLabel* LabelLibelle;
-    TLabel* LabelMontant;
-    TLabel* LabelEtat;
-    TLabel* LabelDate;
-    TStringGrid* StringGridCorbeille;
-    TButton* btmRestaurer;
-    TButton* BtmSupprimer;
-    TButton* BtmVider;
+    TLabel* LabelNom = nullptr;
+    TLabel* LabelDateSuppression1 = nullptr;
+    TLabel* LabelDateSuppression2 = nullptr;
+    TLabel* LabelLibelle = nullptr;
+    TLabel* LabelMontant = nullptr;
+    TLabel* LabelEtat = nullptr;
+    TLabel* LabelDate = nullptr;
+    TStringGrid* StringGridCorbeille = nullptr;
+    TButton* btmRestaurer = nullptr;
+    TButton* BtmSupprimer = nullptr;
+    TButton* BtmVider = nullptr;
 
     explicit TFormCorbeille(TComponent* Owner);
     ~TFormCorbeille() override;

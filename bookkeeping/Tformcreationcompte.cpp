@@ -6,13 +6,13 @@
 TFormCreationCompte* FormCreationCompte = nullptr;
 
 TFormCreationCompte::TFormCreationCompte(TComponent* Owner) : TForm(Owner) {
-    RegisterControl("LabelNomCompte", &LabelNomCompte);
-    RegisterControl("EditNomCompte", &EditNomCompte);
-    RegisterControl("BtmCreation", &BtmCreation);
-    RegisterHandler("EditNomCompteChange", this, &TFormCreationCompte::EditNomCompteChange);
-    RegisterHandler("EditNomCompteKeyPress", this, &TFormCreationCompte::EditNomCompteKeyPress);
-    RegisterHandler("BtmCreationClick", this, &TFormCreationCompte::BtmCreationClick);
-    RegisterHandler("FormClose", this, &TFormCreationCompte::FormClose);
+    REGISTER_CONTROL(LabelNomCompte);
+    REGISTER_CONTROL(EditNomCompte);
+    REGISTER_CONTROL(BtmCreation);
+    REGISTER_HANDLER(EditNomCompteChange);
+    REGISTER_HANDLER(EditNomCompteKeyPress);
+    REGISTER_HANDLER(BtmCreationClick);
+    REGISTER_HANDLER(FormClose);
     LoadLayout("Tformcreationcompte.dfm");
 }
 

@@ -7,9 +7,9 @@ class ListCompte;
 
 class TFormCreationCompte : public TForm {
 public:
-    TLabel* LabelNomCompte;
-    TEdit* EditNomCompte;
-    TButton* BtmCreation;
+    TLabel* LabelNomCompte = nullptr;
+    TEdit* EditNomCompte = nullptr;
+    TButton* BtmCreation = nullptr;
 
     explicit TFormCreationCompte(TComponent* Owner);
     ~TFormCreationCompte() override;

@@ -5,7 +5,7 @@ TFormPropos* FormPropos = nullptr;
 // The picture and the three texts come with the About box's own work; for now the box
 // holds its window settings and its OK button.
 TFormPropos::TFormPropos(TComponent* Owner) : TForm(Owner) {
-    RegisterControl("ButtonOK", &ButtonOK);
+    REGISTER_CONTROL(ButtonOK);
     LoadLayout("Tformpropos.dfm");
 }
 

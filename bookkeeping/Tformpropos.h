@@ -5,7 +5,7 @@
 
 class TFormPropos : public TForm {
 public:
-    TButton* ButtonOK;
+    TButton* ButtonOK = nullptr;
 
     explicit TFormPropos(TComponent* Owner);
     ~TFormPropos() override;

@@ -3,12 +3,12 @@
 TFormSolde* FormSolde = nullptr;
 
 TFormSolde::TFormSolde(TComponent* Owner) : TForm(Owner) {
-    RegisterControl("LabelDate", &LabelDate);
-    RegisterControl("LabelSolde", &LabelSolde);
-    RegisterControl("DateTimePickerSolde", &DateTimePickerSolde);
-    RegisterControl("EditSolde", &EditSolde);
-    RegisterControl("BtmOK", &BtmOK);
-    RegisterHandler("EditSoldeChange", this, &TFormSolde::EditSoldeChange);
+    REGISTER_CONTROL(LabelDate);
+    REGISTER_CONTROL(LabelSolde);
+    REGISTER_CONTROL(DateTimePickerSolde);
+    REGISTER_CONTROL(EditSolde);
+    REGISTER_CONTROL(BtmOK);
+    REGISTER_HANDLER(EditSoldeChange);
     LoadLayout("Tformsolde.dfm");
     DateTimePickerSolde->Date = Now();
 }

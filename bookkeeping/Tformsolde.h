@@ -5,11 +5,11 @@
 
 class TFormSolde : public TForm {
 public:
-    TLabel* LabelDate;
-    TLabel* LabelSolde;
-    TDateTimePicker* DateTimePickerSolde;
-    TEdit* EditSolde;
-    TButton* BtmOK;
+    TLabel* LabelDate = nullptr;
+    TLabel* LabelSolde = nullptr;
+    TDateTimePicker* DateTimePickerSolde = nullptr;
+    TEdit* EditSolde = nullptr;
+    TButton* BtmOK = nullptr;
 
     explicit TFormSolde(TComponent* Owner);
     ~TFormSolde() override;

@@ -8,18 +8,18 @@
 TFormUtilisateur* FormUtilisateur = nullptr;
 
 TFormUtilisateur::TFormUtilisateur(TComponent* Owner) : TForm(Owner) {
-    RegisterControl("LabelSelectionCompte", &LabelSelectionCompte);
-    RegisterControl("ListBoxCompte", &ListBoxCompte);
-    RegisterControl("BtmOuvrirCompte", &BtmOuvrirCompte);
-    RegisterControl("BtmCreerCompte", &BtmCreerCompte);
-    RegisterControl("BtmSupprimer", &BtmSupprimer);
-    RegisterHandler("FormShow", this, &TFormUtilisateur::FormShow);
-    RegisterHandler("ListBoxCompteClick", this, &TFormUtilisateur::ListBoxCompteClick);
-    RegisterHandler("ListBoxCompteDblClick", this, &TFormUtilisateur::ListBoxCompteDblClick);
-    RegisterHandler("ListBoxCompteKeyPress", this, &TFormUtilisateur::ListBoxCompteKeyPress);
-    RegisterHandler("BtmOuvrirCompteClick", this, &TFormUtilisateur::BtmOuvrirCompteClick);
-    RegisterHandler("BtmCreerCompteClick", this, &TFormUtilisateur::BtmCreerCompteClick);
-    RegisterHandler("BtmSupprimerClick", this, &TFormUtilisateur::BtmSupprimerClick);
+    REGISTER_CONTROL(LabelSelectionCompte);
+    REGISTER_CONTROL(ListBoxCompte);
+    REGISTER_CONTROL(BtmOuvrirCompte);
+    REGISTER_CONTROL(BtmCreerCompte);
+    REGISTER_CONTROL(BtmSupprimer);
+    REGISTER_HANDLER(FormShow);
+    REGISTER_HANDLER(ListBoxCompteClick);
+    REGISTER_HANDLER(ListBoxCompteDblClick);
+    REGISTER_HANDLER(ListBoxCompteKeyPress);
+    REGISTER_HANDLER(BtmOuvrirCompteClick);
+    REGISTER_HANDLER(BtmCreerCompteClick);
+    REGISTER_HANDLER(BtmSupprimerClick);
     LoadLayout("Tformutilisateur.dfm");
 
     // Deleting accounts is off for the whole run when the marker is there at start-up.

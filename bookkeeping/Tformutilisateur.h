@@ -8,11 +8,11 @@ class Compte;
 
 class TFormUtilisateur : public TForm {
 public:
-    TLabel* LabelSelectionCompte;
-    TListBox* ListBoxCompte;
-    TButton* BtmOuvrirCompte;
-    TButton* BtmCreerCompte;
-    TButton* BtmSupprimer;
+    TLabel* LabelSelectionCompte = nullptr;
+    TListBox* ListBoxCompte = nullptr;
+    TButton* BtmOuvrirCompte = nullptr;
+    TButton* BtmCreerCompte = nullptr;
+    TButton* BtmSupprimer = nullptr;
 
     explicit TFormUtilisateur(TComponent* Owner);
     ~TFormUtilisateur() override;

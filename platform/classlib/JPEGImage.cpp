@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 
 #include "QtText.h"
+#include "Resources.h"
 #include "Windows.h"
 
 // libjpeg's default error handler ends the process. Ours longjmps back to the step that
@@ -141,7 +142,7 @@ void TJPEGImage::LoadFromFile(const AnsiString& fileName) {
 }
 
 void TJPEGImage::LoadFromResourceName(const AnsiString& resourceName) {
-    QByteArray bytes = readWhole(QStringLiteral(":/forms/") + ToQt(resourceName), resourceName);
+    QByteArray bytes = readWhole(ResourcePath(resourceName), resourceName);
     LoadFromMemory(bytes.constData(), std::size_t(bytes.size()));
 }
 

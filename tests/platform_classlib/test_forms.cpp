@@ -87,6 +87,8 @@ struct CloseCase {
 };
 
 TEST_F(FormsTest, CloseRunsOnCloseAndHidesUnlessRefused) {
+    // One case a line.
+    // clang-format off
     const CloseCase cases[] = {
         {"Close, caHide", caHide, false, false},
         {"Close, caNone", caNone, false, true},
@@ -94,6 +96,7 @@ TEST_F(FormsTest, CloseRunsOnCloseAndHidesUnlessRefused) {
         {"close box, caHide", caHide, true, false},
         {"close box, caNone", caNone, true, true},
     };
+    // clang-format on
     for (const CloseCase& c : cases) {
         TPlainForm form(nullptr);
         int closes = 0;
@@ -144,8 +147,8 @@ TEST_F(FormsTest, ShowModalReturnsTheButtonsResultOrCancelWhenClosed) {
         form.OnClose = [&](TObject*, TCloseAction&) { ++closes; };
         bool modalWhileShown = false;
         After(20, [&] {
-            modalWhileShown = QApplication::activeModalWidget() == form.Widget() &&
-                              form.Widget()->isVisible();
+            modalWhileShown =
+                QApplication::activeModalWidget() == form.Widget() && form.Widget()->isVisible();
             c.end(&form);
         });
         int r = form.ShowModal();
@@ -232,17 +235,34 @@ TEST_F(FormsTest, OnlyTheMainFormsCloseEndsRun) {
     MainFormRef->OnShow = [&](TObject*) { ++mainShows; };
 
     std::vector<std::string> steps;
-    After(20, [&] { OtherFormRef->Show(); steps.push_back("other shown"); });
-    After(40, [&] { OtherFormRef->Close(); steps.push_back("other closed"); });
-    After(60, [&] { OtherFormRef->Show(); OtherFormRef->Widget()->close(); steps.push_back("other close box"); });
-    After(80, [&] { OtherFormRef->Show(); OtherFormRef->Hide(); steps.push_back("other hidden"); });
-    After(100, [&] { steps.push_back("loop still running"); MainFormRef->Widget()->close(); });
+    After(20, [&] {
+        OtherFormRef->Show();
+        steps.push_back("other shown");
+    });
+    After(40, [&] {
+        OtherFormRef->Close();
+        steps.push_back("other closed");
+    });
+    After(60, [&] {
+        OtherFormRef->Show();
+        OtherFormRef->Widget()->close();
+        steps.push_back("other close box");
+    });
+    After(80, [&] {
+        OtherFormRef->Show();
+        OtherFormRef->Hide();
+        steps.push_back("other hidden");
+    });
+    After(100, [&] {
+        steps.push_back("loop still running");
+        MainFormRef->Widget()->close();
+    });
 
     Application->Run();
     EXPECT_EQ(mainShows, 1);
     EXPECT_FALSE(MainFormRef->Visible);
     EXPECT_EQ(steps, (std::vector<std::string>{"other shown", "other closed", "other close box",
-                                                 "other hidden", "loop still running"}));
+                                               "other hidden", "loop still running"}));
 }
 
 TEST_F(FormsTest, MainFormCloseFromAModalLoopEndsRunToo) {
@@ -369,7 +389,8 @@ TEST_F(FormsTest, CaptionAndClientSize) {
     form.Caption = "  Solde D\xE9part \x80";
     form.ClientWidth = 201;
     form.ClientHeight = 153;
-    EXPECT_EQ(form.Widget()->windowTitle(), QString::fromUtf8("  Solde D\xC3\xA9part \xE2\x82\xAC"));
+    EXPECT_EQ(form.Widget()->windowTitle(),
+              QString::fromUtf8("  Solde D\xC3\xA9part \xE2\x82\xAC"));
     EXPECT_EQ(form.Caption(), "  Solde D\xE9part \x80");
     form.Show();
     EXPECT_EQ(form.Widget()->size(), QSize(201, 153));
@@ -388,10 +409,11 @@ TEST_F(FormsTest, BorderStyleAndIcons) {
     const BorderCase cases[] = {
         {"bsSingle, system menu + minimize", bsSingle, TBorderIcons() << biSystemMenu << biMinimize,
          true, false, true, true, false},
-        {"bsDialog, system menu", bsDialog, TBorderIcons() << biSystemMenu, true, false, true, false,
-         false},
+        {"bsDialog, system menu", bsDialog, TBorderIcons() << biSystemMenu, true, false, true,
+         false, false},
         {"bsSizeable, all icons", bsSizeable,
-         TBorderIcons() << biSystemMenu << biMinimize << biMaximize, false, false, true, true, true},
+         TBorderIcons() << biSystemMenu << biMinimize << biMaximize, false, false, true, true,
+         true},
         {"bsSingle, no icons", bsSingle, TBorderIcons(), true, false, false, false, false},
         {"bsNone", bsNone, TBorderIcons() << biSystemMenu, true, true, false, false, false},
     };
@@ -468,7 +490,8 @@ TEST_F(FormsTest, FormsStartInTheDefaultFontAndControlsInheritIt) {
     form.Button->Font->Style = TFontStyles() << fsBold;
     EXPECT_TRUE(form.Button->Widget()->font().bold());
     EXPECT_FALSE(form.Widget()->font().bold());
-    EXPECT_EQ(form.Button->Font->Name(), "MS Sans Serif") << "the rest of the font stays the parent's";
+    EXPECT_EQ(form.Button->Font->Name(), "MS Sans Serif")
+        << "the rest of the font stays the parent's";
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "ClasslibTest.h"
-#include "ClassLibraryInternal.h"
+#include "LayoutParser.h"
 
 namespace {
 
@@ -20,37 +20,35 @@ public:
     }
     std::map<std::string, LayoutValue> values;
     std::vector<std::string> order;
-    void SetLayoutProperty(const AnsiString& name, const LayoutValue& value) override {
-        static const char* own[] = {"Text", "Utf", "Numbers", "Lines", "Flags",
-                                    "Empty", "Ratio", "Negative", "Hex"};
-        for (const char* n : own) {
-            if (name == n) {
-                values[name] = value;
-                order.push_back(name);
-                return;
-            }
-        }
-        TWinControl::SetLayoutProperty(name, value);
-    }
-};
 
-const bool probeRegistered = [] {
-    RegisterLayoutClass("TProbe", [](TComponent* owner) -> TControl* { return new TProbe(owner); });
-    return true;
-}();
+    static const LayoutClass& Layout() {
+        static const LayoutClass table = [] {
+            LayoutTable<TProbe> t("TProbe", TWinControl::Layout());
+            for (const char* own :
+                 {"Text", "Utf", "Numbers", "Lines", "Flags", "Empty", "Ratio", "Negative", "Hex"})
+                t.Set(own, [](TProbe& p, const LayoutEntry& e) {
+                    p.values[e.name] = e.value;
+                    p.order.push_back(e.name);
+                });
+            return t;
+        }();
+        return table;
+    }
+    const LayoutClass& ClassLayout() const override { return Layout(); }
+};
 
 class TFormValid : public TForm {
 public:
     explicit TFormValid(TComponent* owner) : TForm(owner) {
-        RegisterControl("Probe", &Probe);
-        RegisterControl("Inner", &Inner);
-        RegisterControl("EditName", &EditName);
-        RegisterControl("ButtonOk", &ButtonOk);
-        RegisterHandler("FormShow", this, &TFormValid::FormShow);
-        RegisterHandler("FormClose", this, &TFormValid::FormClose);
-        RegisterHandler("ProbeClick", this, &TFormValid::ProbeClick);
-        RegisterHandler("ProbeKeyPress", this, &TFormValid::ProbeKeyPress);
-        RegisterHandler("EditChange", this, &TFormValid::EditChange);
+        REGISTER_CONTROL(Probe);
+        REGISTER_CONTROL(Inner);
+        REGISTER_CONTROL(EditName);
+        REGISTER_CONTROL(ButtonOk);
+        REGISTER_HANDLER(FormShow);
+        REGISTER_HANDLER(FormClose);
+        REGISTER_HANDLER(ProbeClick);
+        REGISTER_HANDLER(ProbeKeyPress);
+        REGISTER_HANDLER(EditChange);
         LoadLayout("Tvalid.dfm");
     }
     TProbe* Probe = nullptr;
@@ -80,7 +78,10 @@ TEST(Layout, ValuesReachTheControlDecoded) {
     const auto& v = form.Probe->values;
     EXPECT_EQ(v.at("Text").kind, LayoutValue::String);
     EXPECT_EQ(v.at("Text").text, "Janvier F\xE9vrier 'x'");
-    EXPECT_EQ(v.at("Utf").text, "D\xE9" "bit \x80") << "UTF-8 text of the file becomes Windows-1252";
+    EXPECT_EQ(v.at("Utf").text,
+              "D\xE9"
+              "bit \x80")
+        << "UTF-8 text of the file becomes Windows-1252";
     EXPECT_EQ(v.at("Numbers").kind, LayoutValue::List);
     EXPECT_EQ(v.at("Numbers").items, (std::vector<AnsiString>{"90", "185", "-3"}));
     EXPECT_EQ(v.at("Lines").items, (std::vector<AnsiString>{"a", "b\xE9"}));
@@ -93,8 +94,9 @@ TEST(Layout, ValuesReachTheControlDecoded) {
     EXPECT_EQ(v.at("Negative").kind, LayoutValue::Integer);
     EXPECT_EQ(v.at("Negative").integer, -4);
     EXPECT_EQ(v.at("Hex").integer, 0x00FF00);
-    EXPECT_EQ(form.Probe->order, (std::vector<std::string>{"Text", "Utf", "Numbers", "Lines", "Flags",
-                                                           "Empty", "Ratio", "Negative", "Hex"}))
+    EXPECT_EQ(form.Probe->order,
+              (std::vector<std::string>{"Text", "Utf", "Numbers", "Lines", "Flags", "Empty",
+                                        "Ratio", "Negative", "Hex"}))
         << "properties arrive in file order";
 }
 
@@ -134,7 +136,8 @@ TEST(Layout, ControlsArePlacedInTheirParentsInFileOrder) {
     EXPECT_EQ((int)form.ButtonOk->ModalResult, 1);
 
     // Stacking order is file order: later controls lie above earlier ones.
-    QList<QWidget*> stack = form.Widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<QWidget*> stack =
+        form.Widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     EXPECT_LT(stack.indexOf(form.Probe->Widget()), stack.indexOf(form.EditName->Widget()));
     EXPECT_LT(stack.indexOf(form.EditName->Widget()), stack.indexOf(form.ButtonOk->Widget()));
 
@@ -242,10 +245,10 @@ TEST(Layout, KeyPressHandlerCanSwallowOrReplaceTheKey) {
 class TFormFault : public TForm {
 public:
     TFormFault(TComponent* owner, const char* layout) : TForm(owner) {
-        RegisterControl("Probe1", &Probe1);
-        RegisterControl("Label1", &Label1);
-        RegisterHandler("ProbeClick", this, &TFormFault::ProbeClick);
-        RegisterHandler("ProbeKeyPress", this, &TFormFault::ProbeKeyPress);
+        REGISTER_CONTROL(Probe1);
+        REGISTER_CONTROL(Label1);
+        REGISTER_HANDLER(ProbeClick);
+        REGISTER_HANDLER(ProbeKeyPress);
         LoadLayout(layout);
     }
     TProbe* Probe1 = nullptr;
@@ -273,6 +276,7 @@ TEST(Layout, FaultsRaiseAnExceptionNamingTheFileAndTheName) {
         {"Tbadvalue.dfm", {"line 3", "Probe1", "Left", "integer"}},
         {"Tbadsyntax.dfm", {"line 3", "expected '='"}},
         {"Tnotcontainer.dfm", {"Label1", "cannot hold controls"}},
+        {"Tunboundhandler.dfm", {"ProbeKeyPress", "bound by no control"}},
         {"Tnothere.dfm", {"not found"}},
     };
     {
@@ -287,6 +291,56 @@ TEST(Layout, FaultsRaiseAnExceptionNamingTheFileAndTheName) {
             EXPECT_NE(e.Message.find(c.file), std::string::npos) << e.Message;
             for (const std::string& part : c.messageHas)
                 EXPECT_NE(e.Message.find(part), std::string::npos) << c.file << ": " << e.Message;
+        }
+    }
+}
+
+// Registrations that would leave a member unset or a handler unreachable: each fails
+// before the layout is read, naming what is doubled. (One member under two names: the
+// first name's control would be lost and the member that should hold the second's left
+// unset.)
+class TFormRegistrations : public TForm {
+public:
+    TFormRegistrations(TComponent* owner, const std::string& fault) : TForm(owner) {
+        RegisterControl("Probe1", &Probe1);
+        RegisterControl("Label1", &Label1);
+        if (fault == "one member, two names") RegisterControl("Label2", &Label1);
+        if (fault == "one name, two members") RegisterControl("Label1", &Label2);
+        RegisterControl("Label2", &Label2);
+        REGISTER_HANDLER(ProbeClick);
+        if (fault == "one handler name twice")
+            RegisterHandler("ProbeClick", this, &TFormRegistrations::OtherClick);
+        LoadLayout("Ttwolabels.dfm");
+    }
+    TProbe* Probe1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TLabel* Label2 = nullptr;
+    void ProbeClick(TObject*) {}
+    void OtherClick(TObject*) {}
+};
+
+struct RegistrationCase {
+    const char* fault;
+    std::vector<std::string> messageHas;
+};
+
+TEST(Layout, DoubledRegistrationsAreFaults) {
+    const RegistrationCase cases[] = {
+        {"one member, two names", {"Label1", "Label2", "same member"}},
+        {"one name, two members", {"Label1", "twice"}},
+        {"one handler name twice", {"ProbeClick", "twice"}},
+    };
+    {
+        TFormRegistrations ok(nullptr, "");  // the registrations the faults start from are fine
+        EXPECT_EQ(ok.Label2->Caption(), "deux");
+    }
+    for (const RegistrationCase& c : cases) {
+        try {
+            TFormRegistrations form(nullptr, c.fault);
+            ADD_FAILURE() << c.fault << ": no exception";
+        } catch (Exception& e) {
+            for (const std::string& part : c.messageHas)
+                EXPECT_NE(e.Message.find(part), std::string::npos) << c.fault << ": " << e.Message;
         }
     }
 }
@@ -316,8 +370,10 @@ TEST(Layout, SyntaxErrorsNameTheLine) {
             ParseLayout(c.text, "T.dfm");
             ADD_FAILURE() << c.what << ": no exception";
         } catch (Exception& e) {
-            EXPECT_NE(e.Message.find("T.dfm, line "), std::string::npos) << c.what << ": " << e.Message;
-            EXPECT_NE(e.Message.find(c.messageHas), std::string::npos) << c.what << ": " << e.Message;
+            EXPECT_NE(e.Message.find("T.dfm, line "), std::string::npos)
+                << c.what << ": " << e.Message;
+            EXPECT_NE(e.Message.find(c.messageHas), std::string::npos)
+                << c.what << ": " << e.Message;
         }
     }
 }
@@ -325,9 +381,9 @@ TEST(Layout, SyntaxErrorsNameTheLine) {
 TEST(Layout, ProgramFormLayoutsParse) {
     // Every layout of the program goes through the parser (the controls are tested with
     // the forms themselves).
-    for (const char* name : {"Tformutilisateur.dfm", "Tformcreationcompte.dfm", "Tformcompte.dfm",
-                             "Tformsolde.dfm", "Tcorbeille.dfm", "Tformpropos.dfm",
-                             "Tformimpression.dfm"}) {
+    for (const char* name :
+         {"Tformutilisateur.dfm", "Tformcreationcompte.dfm", "Tformcompte.dfm", "Tformsolde.dfm",
+          "Tcorbeille.dfm", "Tformpropos.dfm", "Tformimpression.dfm"}) {
         std::string path = std::string(LIRVAN_SOURCE_DIR "/forms/") + name;
         QFile f(QString::fromStdString(path));
         if (!f.open(QIODevice::ReadOnly)) continue;  // not every layout may exist yet

@@ -17,8 +17,15 @@ struct TextCase {
 TEST(QtText, Windows1252RoundTrip) {
     const TextCase cases[] = {
         {"ASCII", "Solde", "Solde"},
-        {"accents", "D\xE9" "bit Cr\xE9" "dit \xE0 \xFF", "D\xC3\xA9" "bit Cr\xC3\xA9" "dit \xC3\xA0 \xC3\xBF"},
-        {"euro and the 0x80 row", "\x80 \x8C \x9C \x99", "\xE2\x82\xAC \xC5\x92 \xC5\x93 \xE2\x84\xA2"},
+        {"accents",
+         "D\xE9"
+         "bit Cr\xE9"
+         "dit \xE0 \xFF",
+         "D\xC3\xA9"
+         "bit Cr\xC3\xA9"
+         "dit \xC3\xA0 \xC3\xBF"},
+        {"euro and the 0x80 row", "\x80 \x8C \x9C \x99",
+         "\xE2\x82\xAC \xC5\x92 \xC5\x93 \xE2\x84\xA2"},
         {"empty", "", ""},
     };
     for (const TextCase& c : cases) {
@@ -28,9 +35,23 @@ TEST(QtText, Windows1252RoundTrip) {
 }
 
 TEST(QtText, CharactersWithoutAWindows1252Form) {
-    EXPECT_EQ(FromQt(QString::fromUtf8("a\xE2\x88\x9E" "b")), "a?b");
-    EXPECT_EQ(FromQt(QString::fromUtf8("1\xE2\x80\xAF" "234,50")), "1\xA0" "234,50")
+    EXPECT_EQ(FromQt(QString::fromUtf8("a\xE2\x88\x9E"
+                                       "b")),
+              "a?b");
+    EXPECT_EQ(FromQt(QString::fromUtf8("1\xE2\x80\xAF"
+                                       "234,50")),
+              "1\xA0"
+              "234,50")
         << "the French group separator becomes a no-break space";
+}
+
+TEST(QtText, ANulByteKeepsTheTextAfterIt) {
+    // A labels-file line may hold a NUL byte: the whole line reaches the screen and back.
+    const std::string cafe("Caf\0e", 5);
+    const QString shown = ToQt(cafe);
+    EXPECT_EQ(shown, QString::fromUtf8("Caf\0e", 5));
+    EXPECT_EQ(FromQt(shown), cafe);
+    EXPECT_EQ(ToQt(std::string("\0\xE9", 2)), QString::fromUtf8("\0\xC3\xA9", 3));
 }
 
 // ---- message boxes -------------------------------------------------------------
@@ -53,22 +74,23 @@ TEST(MessageBox, ARealModalBoxWithTheFlagsIconAndButtons) {
         {"OK, information, Escape", MB_OK | MB_ICONINFORMATION, QMessageBox::Information,
          QMessageBox::Ok, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, IDOK},
         {"Yes/No, question, Yes", MB_YESNO | MB_ICONQUESTION, QMessageBox::Question,
-         QMessageBox::Yes | QMessageBox::No, [](QMessageBox* b) { pressButton(b, QMessageBox::Yes); },
-         IDYES},
+         QMessageBox::Yes | QMessageBox::No,
+         [](QMessageBox* b) { pressButton(b, QMessageBox::Yes); }, IDYES},
         {"Yes/No, No", MB_YESNO | MB_ICONQUESTION, QMessageBox::Question,
-         QMessageBox::Yes | QMessageBox::No, [](QMessageBox* b) { pressButton(b, QMessageBox::No); },
-         IDNO},
+         QMessageBox::Yes | QMessageBox::No,
+         [](QMessageBox* b) { pressButton(b, QMessageBox::No); }, IDNO},
         {"Yes/No, Escape answers No", MB_YESNO | MB_ICONWARNING, QMessageBox::Warning,
-         QMessageBox::Yes | QMessageBox::No, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); },
-         IDNO},
+         QMessageBox::Yes | QMessageBox::No,
+         [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, IDNO},
         {"OK/Cancel, Cancel", MB_OKCANCEL | MB_ICONWARNING, QMessageBox::Warning,
          QMessageBox::Ok | QMessageBox::Cancel,
          [](QMessageBox* b) { pressButton(b, QMessageBox::Cancel); }, IDCANCEL},
-        {"OK/Cancel, Escape", MB_OKCANCEL, QMessageBox::NoIcon, QMessageBox::Ok | QMessageBox::Cancel,
+        {"OK/Cancel, Escape", MB_OKCANCEL, QMessageBox::NoIcon,
+         QMessageBox::Ok | QMessageBox::Cancel,
          [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, IDCANCEL},
         {"OK/Cancel, Enter takes OK", MB_OKCANCEL, QMessageBox::NoIcon,
-         QMessageBox::Ok | QMessageBox::Cancel, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); },
-         IDOK},
+         QMessageBox::Ok | QMessageBox::Cancel,
+         [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); }, IDOK},
     };
     for (const BoxCase& c : cases) {
         TimerScope timers;
@@ -81,12 +103,15 @@ TEST(MessageBox, ARealModalBoxWithTheFlagsIconAndButtons) {
             EXPECT_EQ(box->windowModality(), Qt::ApplicationModal) << c.what;
             EXPECT_EQ(box->icon(), c.icon) << c.what;
             EXPECT_EQ(box->standardButtons(), c.buttons) << c.what;
-            EXPECT_EQ(box->text(), QString::fromUtf8("Le compte \xC2\xAB" "D\xC3\xA9p\xC3\xB4t \xE2\x82\xAC\xC2\xBB"))
+            EXPECT_EQ(box->text(), QString::fromUtf8("Le compte \xC2\xAB"
+                                                     "D\xC3\xA9p\xC3\xB4t \xE2\x82\xAC\xC2\xBB"))
                 << c.what;
             EXPECT_EQ(box->windowTitle(), QString::fromUtf8("Erreur Ouverture \xC3\xA9")) << c.what;
             c.answer(box);
         });
-        int r = MessageBoxA(GetDesktopWindow(), "Le compte \xAB" "D\xE9p\xF4t \x80\xBB",
+        int r = MessageBoxA(GetDesktopWindow(),
+                            "Le compte \xAB"
+                            "D\xE9p\xF4t \x80\xBB",
                             "Erreur Ouverture \xE9", c.flags);
         EXPECT_TRUE(seen) << c.what;
         EXPECT_EQ(r, c.result) << c.what;
@@ -97,7 +122,8 @@ TEST(MessageBox, AHookAnswersInsteadOfTheUser) {
     EXPECT_NE(GetDesktopWindow(), nullptr);
     BoxRecorder boxes;
     boxes.answers = {IDNO};
-    EXPECT_EQ(MessageBoxA(GetDesktopWindow(), "Supprimer ?", "Lirvan", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(MessageBoxA(GetDesktopWindow(), "Supprimer ?", "Lirvan", MB_YESNO | MB_ICONQUESTION),
+              IDNO);
     EXPECT_EQ(MessageBoxA(GetDesktopWindow(), "Fait", "Lirvan", MB_OK), IDOK);
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[0].text, "Supprimer ?");

@@ -20,8 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include "QtText.h"
 #include "ClassLibrary.h"
+#include "QtText.h"
 
 namespace {
 
@@ -406,9 +406,15 @@ TEST_F(ControlsTest, EditMaxLengthBlocksTheCharacterPastIt) {
 
 TEST_F(ControlsTest, EditTextRoundTripsWindows1252) {
     auto* e = make<TEdit>(10, 10, 200, 21);
-    e->Text = "D\xE9" "bit 12\x80";
-    EXPECT_EQ(static_cast<QLineEdit*>(e->Widget())->text(), QString::fromUtf8("D\xC3\xA9" "bit 12\xE2\x82\xAC"));
-    EXPECT_EQ(AnsiString(e->Text), "D\xE9" "bit 12\x80");
+    e->Text =
+        "D\xE9"
+        "bit 12\x80";
+    EXPECT_EQ(static_cast<QLineEdit*>(e->Widget())->text(),
+              QString::fromUtf8("D\xC3\xA9"
+                                "bit 12\xE2\x82\xAC"));
+    EXPECT_EQ(AnsiString(e->Text),
+              "D\xE9"
+              "bit 12\x80");
 }
 
 // ---- TComboBox -------------------------------------------------------------------------
@@ -536,13 +542,18 @@ TEST_F(ControlsTest, RadioSiblingsFormOneGroupPerParent) {
 TEST_F(ControlsTest, RadioFontPerButton) {
     auto* debit = make<TRadioButton>(16, 24, 65, 17);
     auto* credit = make<TRadioButton>(16, 48, 65, 17);
-    debit->Caption = "D\xE9" "bit";
-    credit->Caption = "Cr\xE9" "dit";
+    debit->Caption =
+        "D\xE9"
+        "bit";
+    credit->Caption =
+        "Cr\xE9"
+        "dit";
     debit->Font->Style = TFontStyles() << fsBold;
     credit->Font->Style = TFontStyles();
     EXPECT_TRUE(debit->Widget()->font().bold());
     EXPECT_FALSE(credit->Widget()->font().bold());
-    EXPECT_EQ(static_cast<QRadioButton*>(debit->Widget())->text(), QString::fromUtf8("D\xC3\xA9" "bit"));
+    EXPECT_EQ(static_cast<QRadioButton*>(debit->Widget())->text(), QString::fromUtf8("D\xC3\xA9"
+                                                                                     "bit"));
 }
 
 // ---- TCheckListBox ---------------------------------------------------------------------
@@ -587,7 +598,9 @@ TEST_F(ControlsTest, ListBoxDoubleClickAndItems) {
     auto* v = static_cast<QListWidget*>(l->Widget());
     std::vector<std::string> events;
     l->OnClick = [&](TObject*) { events.push_back("click " + std::to_string((int)l->ItemIndex)); };
-    l->OnDblClick = [&](TObject*) { events.push_back("dblclick " + std::to_string((int)l->ItemIndex)); };
+    l->OnDblClick = [&](TObject*) {
+        events.push_back("dblclick " + std::to_string((int)l->ItemIndex));
+    };
     // A real double click: press, release, double-click press, release.
     QPoint at = rowCentre(v, 1);
     QTest::mousePress(v->viewport(), Qt::LeftButton, {}, at);
@@ -717,7 +730,7 @@ TEST_F(StringGridTest, SelectionStartsOnRowZeroAndSurvivesRewritesAndGrowth) {
     EXPECT_EQ(AnsiString(g->Cells[1][3]), "Loyer");
     EXPECT_TRUE(g->Cells[2][3] == "12,50\x80");
     EXPECT_EQ(AnsiString(g->Cells[0][3]), "");
-    EXPECT_EQ(AnsiString(g->Cells[5][3]), "");   // out of range
+    EXPECT_EQ(AnsiString(g->Cells[5][3]), "");  // out of range
     EXPECT_EQ(AnsiString(g->Cells[1][-1]), "");
 
     g->Row = 4;
@@ -772,7 +785,7 @@ TEST_F(StringGridTest, SizesAndVerticalLinesOnly) {
     g->Cells[0][0] = "";
     EXPECT_EQ((int)g->ColWidths[1], 120);
     EXPECT_EQ((int)g->DefaultRowHeight, 24);
-    EXPECT_EQ(v->rowHeight(7), 24);  // no horizontal line: the row is its height
+    EXPECT_EQ(v->rowHeight(7), 24);     // no horizontal line: the row is its height
     EXPECT_EQ(v->columnWidth(1), 121);  // the cell plus its vertical line
     EXPECT_FALSE(v->showGrid());
     EXPECT_FALSE(v->horizontalHeader()->isVisible());
@@ -866,7 +879,8 @@ TEST_F(ControlsTest, GroupBoxHoldsItsChildren) {
     auto* e = make<TEdit>(208, 40, 80, 21, box);
     EXPECT_EQ(e->Widget()->parentWidget(), box->Widget());
     EXPECT_EQ(e->Widget()->mapTo(form->Widget(), QPoint(0, 0)), QPoint(16 + 208, 8 + 40));
-    EXPECT_EQ(static_cast<QGroupBox*>(box->Widget())->title(), QStringLiteral(" Ajout d'un montant : "));
+    EXPECT_EQ(static_cast<QGroupBox*>(box->Widget())->title(),
+              QStringLiteral(" Ajout d'un montant : "));
 }
 
 // ---- the controls built from a layout ------------------------------------------------
@@ -874,40 +888,40 @@ TEST_F(ControlsTest, GroupBoxHoldsItsChildren) {
 class TFormControls : public TForm {
 public:
     explicit TFormControls(TComponent* owner) : TForm(owner) {
-        RegisterControl("GroupBoxTransaction", &GroupBoxTransaction);
-        RegisterControl("RadioButtonDebit", &RadioButtonDebit);
-        RegisterControl("RadioButtonCredit", &RadioButtonCredit);
-        RegisterControl("DateTimePicker", &DateTimePicker);
-        RegisterControl("LabelFiche", &LabelFiche);
-        RegisterControl("EditNomCompte", &EditNomCompte);
-        RegisterControl("ComboBoxLibelle", &ComboBoxLibelle);
-        RegisterControl("ImageDebut", &ImageDebut);
-        RegisterControl("StringGridCompte", &StringGridCompte);
-        RegisterControl("CheckListBoxEtat", &CheckListBoxEtat);
-        RegisterControl("ListBoxCompte", &ListBoxCompte);
-        RegisterControl("BtmOK", &BtmOK);
-        RegisterControl("SpinEditCopies", &SpinEditCopies);
-        RegisterHandler("RadioClick", this, &TFormControls::RadioClick);
-        RegisterHandler("AnyChange", this, &TFormControls::AnyChange);
-        RegisterHandler("AnyKeyPress", this, &TFormControls::AnyKeyPress);
-        RegisterHandler("ImageClick", this, &TFormControls::ImageClick);
-        RegisterHandler("CheckClick", this, &TFormControls::CheckClick);
-        RegisterHandler("ListClick", this, &TFormControls::ListClick);
+        REGISTER_CONTROL(GroupBoxTransaction);
+        REGISTER_CONTROL(RadioButtonDebit);
+        REGISTER_CONTROL(RadioButtonCredit);
+        REGISTER_CONTROL(DateTimePicker);
+        REGISTER_CONTROL(LabelFiche);
+        REGISTER_CONTROL(EditNomCompte);
+        REGISTER_CONTROL(ComboBoxLibelle);
+        REGISTER_CONTROL(ImageDebut);
+        REGISTER_CONTROL(StringGridCompte);
+        REGISTER_CONTROL(CheckListBoxEtat);
+        REGISTER_CONTROL(ListBoxCompte);
+        REGISTER_CONTROL(BtmOK);
+        REGISTER_CONTROL(SpinEditCopies);
+        REGISTER_HANDLER(RadioClick);
+        REGISTER_HANDLER(AnyChange);
+        REGISTER_HANDLER(AnyKeyPress);
+        REGISTER_HANDLER(ImageClick);
+        REGISTER_HANDLER(CheckClick);
+        REGISTER_HANDLER(ListClick);
         LoadLayout("Tcontrols.dfm");
     }
-    TGroupBox* GroupBoxTransaction;
-    TRadioButton* RadioButtonDebit;
-    TRadioButton* RadioButtonCredit;
-    TDateTimePicker* DateTimePicker;
-    TLabel* LabelFiche;
-    TEdit* EditNomCompte;
-    TComboBox* ComboBoxLibelle;
-    TImage* ImageDebut;
-    TStringGrid* StringGridCompte;
-    TCheckListBox* CheckListBoxEtat;
-    TListBox* ListBoxCompte;
-    TButton* BtmOK;
-    TCSpinEdit* SpinEditCopies;
+    TGroupBox* GroupBoxTransaction = nullptr;
+    TRadioButton* RadioButtonDebit = nullptr;
+    TRadioButton* RadioButtonCredit = nullptr;
+    TDateTimePicker* DateTimePicker = nullptr;
+    TLabel* LabelFiche = nullptr;
+    TEdit* EditNomCompte = nullptr;
+    TComboBox* ComboBoxLibelle = nullptr;
+    TImage* ImageDebut = nullptr;
+    TStringGrid* StringGridCompte = nullptr;
+    TCheckListBox* CheckListBoxEtat = nullptr;
+    TListBox* ListBoxCompte = nullptr;
+    TButton* BtmOK = nullptr;
+    TCSpinEdit* SpinEditCopies = nullptr;
     std::vector<std::string> events;
 
     void RadioClick(TObject* s) { events.push_back(s == RadioButtonDebit ? "debit" : "credit"); }
@@ -928,7 +942,9 @@ TEST(ControlsLayout, TheLayoutPropertiesReachTheWidgets) {
     EXPECT_EQ(f->RadioButtonDebit->Widget()->parentWidget(), f->GroupBoxTransaction->Widget());
     EXPECT_TRUE(f->RadioButtonDebit->Widget()->font().bold());
     EXPECT_FALSE(f->RadioButtonCredit->Widget()->font().bold());
-    EXPECT_EQ(AnsiString(f->RadioButtonDebit->Caption), "D\xE9" "bit");
+    EXPECT_EQ(AnsiString(f->RadioButtonDebit->Caption),
+              "D\xE9"
+              "bit");
     EXPECT_DOUBLE_EQ((double)f->DateTimePicker->Date, 45000.25);  // the days of Date, then Time
 
     EXPECT_EQ(f->LabelFiche->Widget()->geometry(), QRect(280, 8, 89, 16));

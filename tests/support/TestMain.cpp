@@ -1,21 +1,13 @@
-// One QApplication and one application object per test binary, offscreen by default.
-#include <QApplication>
-#include <clocale>
+// One Qt application and one application object per test binary, set up as the program's
+// own process does; offscreen by default.
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
-#include "ClassLibrary.h"
+#include "Startup.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication qapp(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    TApplication app;
-    Application = &app;
-    int rc = RUN_ALL_TESTS();
-    app.DestroyForms();
-    Application = nullptr;
-    return rc;
+    return RunInApplication(argc, argv, [] { return RUN_ALL_TESTS(); });
 }

@@ -2,6 +2,7 @@ object FormFault: TFormFault
   object Probe1: TProbe
     Left = 8
     OnClick = ProbeClick
+    OnKeyPress = ProbeKeyPress
   end
   object Label1: TLabel
     Caption = 'x'
