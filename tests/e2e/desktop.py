@@ -103,8 +103,8 @@ class Desktop:
         return open(os.path.join(self.root, name + ".log"), "wb")
 
     def _spawn(self, name, argv, env, **kw):
-        p = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
-                             stderr=self._log(name), **kw)
+        with self._log(name) as log:
+            p = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stderr=log, **kw)
         self._procs.append((name, p))
         return p
 
@@ -195,8 +195,7 @@ class Desktop:
     def windows(self, caption):
         """Ids of the mapped top-level windows whose caption is exactly `caption`."""
         out = self.xdotool("search", "--onlyvisible", "--name", _ere(caption))
-        ids = [w for w in out.split()]
-        return [w for w in ids if self.xdotool("getwindowname", w).rstrip("\n") == caption]
+        return [w for w in out.split() if self.xdotool("getwindowname", w).rstrip("\n") == caption]
 
     def client_size(self, wid):
         out = self.xdotool("getwindowgeometry", "--shell", wid)
@@ -221,13 +220,12 @@ class Program:
     """The executable, run from a fresh program folder (its accounts live beside it and its
     labels files in the folder it is started from: here both are that folder)."""
 
-    def __init__(self, desktop, executable, extra_env=None):
+    def __init__(self, desktop, executable):
         self.desktop = desktop
         self.folder = os.path.join(desktop.root, "program")
         os.makedirs(self.folder, exist_ok=True)
         self.executable = os.path.join(self.folder, "Lirvan")
         shutil.copy2(executable, self.executable)
-        self.extra_env = extra_env or {}
         self.process = None
 
     def path(self, name):
@@ -255,11 +253,10 @@ class Program:
             "XDG_CONFIG_HOME": self.desktop.xdg_config,
             "XDG_CONFIG_DIRS": self.desktop.xdg_config,
         })
-        env.update(self.extra_env)
-        self.process = subprocess.Popen([self.executable], cwd=self.folder, env=env,
-                                        stdin=subprocess.DEVNULL,
-                                        stdout=self.desktop._log("program"),
-                                        stderr=subprocess.STDOUT)
+        with self.desktop._log("program") as log:
+            self.process = subprocess.Popen([self.executable], cwd=self.folder, env=env,
+                                            stdin=subprocess.DEVNULL, stdout=log,
+                                            stderr=subprocess.STDOUT)
         self.desktop._procs.append(("program", self.process))
         return self
 
