@@ -8,6 +8,9 @@ PACKAGES=(
   qt6-base-dev libglib2.0-dev libjpeg62-turbo-dev libgtest-dev
   shared-mime-info desktop-file-utils locales
   fonts-comic-neue fonts-urw-base35 fonts-dejavu-core
+  # The real X server runs: Xvfb, a window manager, an X test client, and the
+  # accessibility bus the journeys read the windows through (Python 3 with GObject).
+  xvfb openbox xdotool dbus-daemon at-spi2-core python3 python3-gi gir1.2-atspi-2.0
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

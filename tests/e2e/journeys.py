@@ -1,0 +1,332 @@
+"""The journeys: what a user does with Lirvan, and what must be on screen and on disk after.
+
+Each journey starts the real executable from a fresh program folder on its own desktop,
+seeded with the files an earlier journey leaves, so each one runs alone. Buttons are
+clicked with the mouse at their layout places; text is typed on the keyboard.
+"""
+
+import datetime
+import os
+
+from desktop import wait_for
+from session import expect, expect_bytes, journey
+
+ACCOUNT = "Courant"
+ACCOUNT_FILE = ACCOUNT + ".ccp"
+BIN_FILE = ACCOUNT + ".cob"
+LABELS_FILE = ACCOUNT + ".txt"
+
+PICKER = "  Selectionner votre compte"
+CREATION = " Création d'un Compte"
+BALANCE = "  Solde Départ"
+ACCOUNT_WINDOW = "  Compte :    " + ACCOUNT  # the bin window has the same caption
+
+# Labels written when an account is first shown: Windows-1252, CR LF.
+PRESET_LABELS = (b"Ch\xe9que\r\nR\xe9trait Cr\xe9dit Agricole\r\nR\xe9trait La Poste\r\n"
+                 b"E.Leclerc\r\nIntermarch\xe9\r\nEssence\r\n")
+
+# The account after the first journey: starting line, then one line per transaction
+# (date, label, amount, then the debit, reconciled and checked flags), 0x01 between fields.
+AFTER_FIRST_ENTRIES = (b"2\r\n"
+                       b"20240301\x011234.56\r\n"
+                       b"20240305\x01Intermarch\xe9\x0112.5\x01100\r\n"
+                       b"20240310\x01Salaire\x012000\x01000\r\n")
+EMPTY_BIN = b"0\r\n"
+
+# After the second journey: the debit modified to 15.75 and deleted, the credit ticked
+# (both marks). Its bin line: deletion day, label, amount, date, debit flag.
+AFTER_SECOND_ACCOUNT = (b"1\r\n"
+                        b"20240301\x011234.56\r\n"
+                        b"20240310\x01Salaire\x012000\x01011\r\n")
+
+
+def bin_after_second(deleted_on):
+    return b"1\r\n" + deleted_on + b"\x01Intermarch\xe9\x0115.75\x0120240305\x011\r\n"
+
+
+def expect_one_of(what, found, candidates):
+    if found not in candidates:
+        expect_bytes(what, found, candidates[-1])
+
+
+def today_numbers():
+    return {datetime.date.today().strftime("%Y%m%d").encode()}
+
+
+# ---- steps a user takes, shared by the journeys ------------------------------------------
+
+def open_picker(s):
+    s.start()
+    return s.window(PICKER, "Tformutilisateur")
+
+
+def open_account(s):
+    """From the picker, the account listed first (the only one here)."""
+    picker = open_picker(s)
+    wait_for(f"the picker to list {ACCOUNT}", lambda: picker.items("ListBoxCompte") == [ACCOUNT])
+    picker.click("BtmOuvrirCompte")
+    account = s.window(ACCOUNT_WINDOW, "Tformcompte")
+    s.gone(picker)
+    return account
+
+
+def close(window):
+    """Alt+F4, the window manager's close request, as a user closes a window."""
+    wait_for(f"{window} to take the keyboard", window.active)
+    window.session.desktop.key("alt+F4")
+
+
+def click_row(window, grid, row):
+    r = window.layout.place(grid)
+    window.click_at(r.left + 40, r.top + 24 * row + 12)
+
+
+def click_mark(window, marks, row):
+    r = window.layout.place(marks)
+    window.click_at(r.left + r.width // 2, r.top + 24 * row + 12)
+
+
+def type_into(window, control, text, shown=None):
+    """Clicks into a text field, replaces what it holds with `text`, and waits until the
+    field shows `shown` (by default the text itself)."""
+    shown = text if shown is None else shown
+    window.click(control)
+    window.session.desktop.key("ctrl+a")
+    window.session.desktop.type(text)
+    wait_for(f"{control} of {window} to show {shown!r}",
+             lambda: window.text(control) == shown)
+
+
+def set_date(window, control, day, month, year):
+    """Types a date into a date picker: a double click selects its day, and each section
+    moves on to the next once its digits are typed."""
+    window.double_click(control, dx=6)
+    window.session.desktop.type(f"{day:02d}{month:02d}{year}")
+    shown = f"{day:02d}/{month:02d}/{year}"
+    wait_for(f"{control} of {window} to show {shown}", lambda: window.text(control) == shown)
+
+
+def add_transaction(w, debit, date, amount, label, with_enter):
+    w.click("RadioButtonDebit" if debit else "RadioButtonCredit", dx=6)
+    set_date(w, "DateTimePicker", *date)
+    type_into(w, "EditMontant", amount)
+    typed, shown = label if isinstance(label, tuple) else (label, label)
+    type_into(w, "ComboBoxLibelle", typed, shown)
+    wait_for('"Ajout" to be enabled', lambda: w.enabled("BtmAjout"))
+    count_before = w.text("LabelResteCocher")
+    if with_enter:
+        w.session.desktop.key("Return")
+    else:
+        w.click("BtmAjout")
+    how = "Enter in the label field" if with_enter else 'a click on "Ajout"'
+    wait_for(f"{how} to add the transaction (the amount field emptied, the count to tick "
+             f"moved on from {count_before!r})",
+             lambda: w.text("EditMontant") == "" and w.text("LabelResteCocher") != count_before)
+
+
+# ---- the journeys ------------------------------------------------------------------------
+
+@journey(timeout=30)
+def create_account_and_add_entries(s):
+    """A new account from the picker, its starting balance and date, a debit added with
+    "Ajout" and a credit with Enter, then "Liste Compte": the files written."""
+    picker = open_picker(s)
+    picker.click("BtmCreerCompte")
+    creation = s.window(CREATION, "Tformcreationcompte")
+    type_into(creation, "EditNomCompte", ACCOUNT)
+    creation.click("BtmCreation")
+    s.gone(creation)
+    s.expect_file(ACCOUNT_FILE, b"0")
+    wait_for(f"the picker to list {ACCOUNT}", lambda: picker.items("ListBoxCompte") == [ACCOUNT])
+
+    picker.click("BtmOuvrirCompte")
+    balance = s.window(BALANCE, "Tformsolde")
+    type_into(balance, "EditSolde", "1234,56")
+    set_date(balance, "DateTimePickerSolde", 1, 3, 2024)
+    balance.click("BtmOK")
+    account = s.window(ACCOUNT_WINDOW, "Tformcompte")
+    s.gone(picker)
+    s.expect_file(LABELS_FILE, PRESET_LABELS)
+    expect("the real balance", account.text("LabelSoldeReel"), "Solde Réel :  1234,56 €")
+
+    # The label box completes a typed beginning from its list.
+    add_transaction(account, True, (5, 3, 2024), "12,5", ("Inter", "Intermarché"),
+                    with_enter=False)
+    add_transaction(account, False, (10, 3, 2024), "2000", "Salaire", with_enter=True)
+    expect("the second row", account.grid_row("StringGridCompte", 1),
+           ["10\\03\\2024", "Salaire", "", "2000", "3222,06"])
+
+    account.click("BtmListCompte")
+    s.gone(account)
+    picker = s.window(PICKER, "Tformutilisateur")
+    s.expect_file(ACCOUNT_FILE, AFTER_FIRST_ENTRIES)
+    s.expect_file(BIN_FILE, EMPTY_BIN)
+    close(picker)
+    s.ended("closing the picker")
+
+
+@journey(timeout=30)
+def modify_mark_delete_and_close(s):
+    """Reopened: a transaction modified, both marks of another ticked, the first deleted
+    into the bin, the window closed: the account and the bin as saved on closing."""
+    s.program.write(ACCOUNT_FILE, AFTER_FIRST_ENTRIES)
+    s.program.write(BIN_FILE, EMPTY_BIN)
+    s.program.write(LABELS_FILE, PRESET_LABELS)
+    days = today_numbers()
+    account = open_account(s)
+
+    click_row(account, "StringGridCompte", 0)
+    account.click("BtmModifier")
+    wait_for("the transaction in the input fields",
+             lambda: account.text("EditMontant") == "12,5"
+             and account.text("ComboBoxLibelle") == "Intermarché")
+    type_into(account, "EditMontant", "15,75")
+    account.click("BtmModifOk")  # "Ok" covers "Ajout" in modify mode
+    wait_for("the modified row",
+             lambda: account.grid_row("StringGridCompte", 0)[:3]
+             == ["05\\03\\2024", "Intermarché", "15,75"])
+
+    click_mark(account, "CheckListBoxEtat", 1)
+    click_mark(account, "CheckListBoxEtatVerif", 1)
+    wait_for("both marks of the second row",
+             lambda: account.marks("CheckListBoxEtat")[:2] == [False, True]
+             and account.marks("CheckListBoxEtatVerif")[:2] == [False, True])
+    expect("the count to tick", account.text("LabelResteCocher"), "Reste à cocher : 1")
+    expect("the real balance", account.text("LabelSoldeReel"), "Solde Réel :  3234,56 €")
+
+    click_row(account, "StringGridCompte", 0)
+    account.click("BtmSupprimer")
+    s.box("Demande de suppression", "Voulez-vous supprimer cette transaction ?").answer_default()
+    wait_for("the deleted row to leave the grid",
+             lambda: account.grid_row("StringGridCompte", 0)[1] == "Salaire")
+    expect("the count to tick", account.text("LabelResteCocher"), "Reste à cocher : 0")
+
+    close(account)
+    s.ended("closing the account window")
+    s.expect_file(ACCOUNT_FILE, AFTER_SECOND_ACCOUNT)
+    days |= today_numbers()  # a journey run across midnight
+    found = s.program.read(BIN_FILE)
+    expect_one_of(BIN_FILE, found, [bin_after_second(d) for d in sorted(days)])
+
+
+# A bin of two entries, the latest deletion first.
+TWO_IN_BIN = (b"2\r\n"
+              b"20240320\x01Intermarch\xe9\x0115.75\x0120240305\x011\r\n"
+              b"20240318\x01Essence\x0140\x0120240308\x011\r\n")
+AFTER_RESTORE = (b"2\r\n"
+                 b"20240301\x011234.56\r\n"
+                 b"20240305\x01Intermarch\xe9\x0115.75\x01100\r\n"
+                 b"20240310\x01Salaire\x012000\x01011\r\n")
+
+
+@journey(timeout=30)
+def restore_from_bin_and_empty_it(s):
+    """The bin window: an entry restored into the account, then the bin emptied; the
+    account window back on closing the bin, then "Liste Compte": both files."""
+    s.program.write(ACCOUNT_FILE, AFTER_SECOND_ACCOUNT)
+    s.program.write(BIN_FILE, TWO_IN_BIN)
+    s.program.write(LABELS_FILE, PRESET_LABELS)
+    account = open_account(s)
+
+    account.click("BtmCorbeille")
+    s.gone(account)
+    bin_window = s.window(ACCOUNT_WINDOW, "Tcorbeille")
+    expect("the bin's first row", bin_window.grid_row("StringGridCorbeille", 0),
+           ["20\\03\\2024", "Intermarché", "15,75", "Débit", "05\\03\\2024"])
+
+    click_row(bin_window, "StringGridCorbeille", 0)
+    bin_window.click("btmRestaurer")
+    s.box("Demande de restauration", "Voulez vous restaurer cette transaction ?").answer_default()
+    wait_for("the restored entry to leave the bin",
+             lambda: bin_window.grid_row("StringGridCorbeille", 0)[1] == "Essence")
+
+    bin_window.click("BtmVider")
+    s.box("Vider Corbeille", "Voulez vous vider la corbeille ?").answer_default()
+    wait_for("the bin to be empty",
+             lambda: bin_window.grid_row("StringGridCorbeille", 0) == [""] * 5)
+
+    close(bin_window)
+    account = s.window(ACCOUNT_WINDOW, "Tformcompte")
+    expect("the restored row", account.grid_row("StringGridCompte", 0),
+           ["05\\03\\2024", "Intermarché", "15,75", "", "1218,81"])
+    expect("the count to tick", account.text("LabelResteCocher"), "Reste à cocher : 1")
+
+    account.click("BtmListCompte")
+    picker = s.window(PICKER, "Tformutilisateur")
+    s.expect_file(ACCOUNT_FILE, AFTER_RESTORE)
+    s.expect_file(BIN_FILE, EMPTY_BIN)
+    close(picker)
+    s.ended("closing the picker")
+
+
+# The editor registered for text files: it notes that it was started on the labels file,
+# waits until the journey has looked at the screen, then appends a label as a Linux
+# editor would (LF line end) and ends.
+EDITOR = """#!/bin/sh
+printf '%s\\n' "$1" > "{folder}/editor-started"
+i=0
+while [ ! -e "{folder}/editor-release" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done
+printf 'Boulangerie\\n' >> "$1"
+"""
+
+
+def register_editor(s):
+    d = s.desktop
+    script = os.path.join(d.root, "editor.sh")
+    with open(script, "w") as f:
+        f.write(EDITOR.format(folder=d.root))
+    os.chmod(script, 0o755)
+    with open(os.path.join(d.xdg_data, "applications", "lirvan-e2e-editor.desktop"), "w") as f:
+        f.write("[Desktop Entry]\nType=Application\nName=Journey editor\n"
+                f"Exec={script} %f\nMimeType=text/plain;\nTerminal=false\n")
+    with open(os.path.join(d.xdg_config, "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\ntext/plain=lirvan-e2e-editor.desktop\n")
+    return os.path.join(d.root, "editor-started"), os.path.join(d.root, "editor-release")
+
+
+@journey(timeout=30)
+def add_label_with_the_editor(s):
+    """"Ajout Libellé" opens the labels file in the registered editor: the account window
+    hides while it runs, comes back when it ends, and the label box offers the new label."""
+    s.program.write(ACCOUNT_FILE, AFTER_FIRST_ENTRIES)
+    s.program.write(BIN_FILE, EMPTY_BIN)
+    started, release = register_editor(s)
+    account = open_account(s)
+    expect("the labels at first", account.items("ComboBoxLibelle"),
+           ["Chéque", "Rétrait Crédit Agricole", "Rétrait La Poste", "E.Leclerc",
+            "Intermarché", "Essence"])
+
+    expect("the windows on screen", s.shown_windows(), [ACCOUNT_WINDOW])
+    account.click("BtmAjoutLibelle")
+    wait_for("the editor to start", lambda: os.path.exists(started))
+    with open(started) as f:
+        edited = f.read().strip()
+    expect("the file given to the editor", edited, s.program.path(LABELS_FILE))
+    wait_for("no window of the program on screen while the editor runs",
+             lambda: s.shown_windows() == [])
+    with open(release, "w"):
+        pass
+
+    account = s.window(ACCOUNT_WINDOW, "Tformcompte")
+    s.expect_file(LABELS_FILE, PRESET_LABELS + b"Boulangerie\n")
+    wait_for("the label box to offer the new label",
+             lambda: account.items("ComboBoxLibelle")[-1:] == ["Boulangerie"])
+
+    # Chosen from the opened list, then added with Enter.
+    set_date(account, "DateTimePicker", 12, 3, 2024)
+    type_into(account, "EditMontant", "3,2")
+    combo = account.layout.place("ComboBoxLibelle")
+    account.click_at(combo.left + combo.width - 8, combo.top + combo.height // 2)
+    s.desktop.key("End", "Return")
+    wait_for("the chosen label", lambda: account.text("ComboBoxLibelle") == "Boulangerie")
+    s.desktop.key("Return")
+    wait_for("the transaction to be added",
+             lambda: account.text("LabelResteCocher") == "Reste à cocher : 3")
+
+    account.click("BtmListCompte")
+    s.window(PICKER, "Tformutilisateur")
+    s.expect_file(ACCOUNT_FILE, b"3\r\n"
+                  b"20240301\x011234.56\r\n"
+                  b"20240305\x01Intermarch\xe9\x0112.5\x01100\r\n"
+                  b"20240310\x01Salaire\x012000\x01000\r\n"
+                  b"20240312\x01Boulangerie\x013.2\x01100\r\n")
