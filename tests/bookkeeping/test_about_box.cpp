@@ -87,10 +87,20 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(FormCompte->Widget()));
     }
 
-    // Runs `step` once the box's modal loop runs; a box still open after it is failed and
-    // closed, so a broken button cannot hang the suite.
+    // Runs `step` once the box is on screen in its modal loop (a click may deliver pending
+    // timers before it ends); a box still open 5 s later is failed and closed, so a broken
+    // button cannot hang the suite.
     void whileOpen(std::function<void()> step) {
-        QTimer::singleShot(0, &steps, step);
+        auto* poll = new QTimer(&steps);
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, step] {
+            QWindow* box = FormPropos->Widget()->windowHandle();
+            if (!FormPropos->Visible || !box || !box->isExposed()) return;
+            poll->deleteLater();
+            poll->stop();
+            step();
+        });
+        poll->start();
         QTimer::singleShot(5000, &steps, [] {
             if (FormPropos->Visible) {
                 ADD_FAILURE() << "the About box is still open";
