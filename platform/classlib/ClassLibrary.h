@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Property.h"
+#include "Registry.h"
 #include "SysUtils.h"
 
 class QWidget;
