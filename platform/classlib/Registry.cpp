@@ -1,8 +1,11 @@
 #include "Registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QString>
+
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -93,6 +96,18 @@ void markKey(QSettings& store, const std::vector<AnsiString>& key) {
     }
 }
 
+// Whether a write can replace the store file. Asked before any change: QSettings keeps a
+// change it could not write for every later object on the same file, so a refused write
+// would still be read in this process.
+bool storeWritable(const QString& file) {
+    QFileInfo info(file);
+    QString folder = info.absolutePath();
+    if (!QDir().mkpath(folder)) return false;
+    if (info.exists() && !info.isFile()) return false;
+    if (info.exists() && access(QFile::encodeName(file).constData(), W_OK) != 0) return false;
+    return access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
 [[noreturn]] void setDataFailed(const AnsiString& name) {
     throw ERegistryException("Failed to set data for '" + name + "'");
 }
@@ -138,10 +153,12 @@ bool TRegistry::OpenKey(const AnsiString& key, bool canCreate) {
     QSettings store(file, QSettings::IniFormat);
     if (!keyStored(store, path)) {
         if (!canCreate || !(access_ & KEY_CREATE_SUB_KEY)) return false;
-        markKey(store, path);
-        // A key the store cannot take yet is opened all the same: the value written next
+        // A key the store cannot take is opened all the same: the value written next
         // reports the store's failure.
-        store.sync();
+        if (storeWritable(file)) {
+            markKey(store, path);
+            store.sync();
+        }
     }
     CloseKey();
     current_ = path;
@@ -166,7 +183,9 @@ bool TRegistry::ValueExists(const AnsiString& name) {
 
 void TRegistry::WriteString(const AnsiString& name, const AnsiString& value) {
     if (!open_ || !(openAccess_ & KEY_SET_VALUE)) setDataFailed(name);
-    QSettings store(storeFile(root_), QSettings::IniFormat);
+    QString file = storeFile(root_);
+    if (!storeWritable(file)) setDataFailed(name);
+    QSettings store(file, QSettings::IniFormat);
     markKey(store, current_);
     store.setValue(valueEntry(current_, name), toQt(AnsiString(kString) + ":" + value));
     store.sync();

@@ -194,22 +194,41 @@ TEST_F(RegistryTest, WriteStringRaisesWhenTheStoreCannotBeWritten) {
 
 TEST_F(RegistryTest, WriteStringRaisesInAReadOnlyStore) {
     if (runningAsRoot()) GTEST_SKIP() << "root writes into read-only folders and files";
-    // A read-only folder, then a read-only store file whose bytes must stay.
-    fs::create_directories(config + "/Lirvan");
-    chmod((config + "/Lirvan").c_str(), 0555);
     {
+        fs::create_directories(config + "/Lirvan");
+        chmod((config + "/Lirvan").c_str(), 0555);
         TRegistry reg;
         EXPECT_TRUE(reg.OpenKey("software\\lirvan", true));
         EXPECT_THROW(reg.WriteString("nom", "x"), ERegistryException);
         EXPECT_FALSE(NativeExists(store()));
+        EXPECT_FALSE(TRegistry().KeyExists("software"));
+        chmod((config + "/Lirvan").c_str(), 0755);
     }
-    chmod((config + "/Lirvan").c_str(), 0755);
-    write("software\\lirvan", "nom", "avant");
-    std::string before = ReadFileBytes(store());
-    chmod(store().c_str(), 0444);
-    TRegistry reg;
-    ASSERT_TRUE(reg.OpenKey("software\\lirvan", false));
-    EXPECT_THROW(reg.WriteString("nom", "apr\xE8s"), ERegistryException);
-    EXPECT_EQ(ReadFileBytes(store()), before);
-    EXPECT_EQ(read("software\\lirvan", "nom"), "avant");
+    // Over an existing store: its bytes stay, and this process reads them as they are.
+    struct Case {
+        const char* why;
+        std::function<std::string()> readOnly;  // the path made read-only
+    } cases[] = {
+        {"a read-only folder", [&] { return config + "/Lirvan"; }},
+        {"a read-only store file", [&] { return store(); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        useConfig("existing" + std::to_string(n++));
+        write("software\\lirvan", "nom", "avant");
+        std::string before = ReadFileBytes(store());
+        std::string path = c.readOnly();
+        chmod(path.c_str(), 0555);
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("software\\lirvan", false));
+        EXPECT_THROW(reg.WriteString("nom", "apr\xE8s"), ERegistryException);
+        EXPECT_THROW(reg.WriteString("autre", "x"), ERegistryException);
+        EXPECT_FALSE(reg.OpenKey("software\\lirvan\\fille", true) &&
+                     TRegistry().KeyExists("software\\lirvan\\fille"));
+        EXPECT_EQ(ReadFileBytes(store()), before);
+        EXPECT_EQ(read("software\\lirvan", "nom"), "avant");
+        EXPECT_EQ(read("software\\lirvan", "autre"), "<no value>");
+        chmod(path.c_str(), 0755);
+    }
 }
