@@ -152,7 +152,8 @@ Releve Achats(int count, double start = 100) {
     return r;
 }
 
-const char kBox[] = "Impossible de cr\xE9" "e le fichier \" compte.html \" pour lancer l'impression.";
+const char kBox[] =
+    "Impossible de cr\xE9" "e le fichier \" compte.html \" pour lancer l'impression.";
 const char kBoxCaption[] = "erreur de cr\xE9" "ation de fichier";
 
 class StatementTest : public ::testing::Test {
@@ -324,7 +325,8 @@ TEST_F(StatementTest, PagesFollowTheLineCounts) {
 
 // The period block's balances, in the output stream's own number form.
 TEST_F(StatementTest, PeriodBalanceLines) {
-    const std::string plain = "<P ALIGN=LEFT><B>", red = "<P ALIGN=LEFT><FONT COLOR=\"#ff0000\"><B>";
+    const std::string plain = "<P ALIGN=LEFT><B>";
+    const std::string red = "<P ALIGN=LEFT><FONT COLOR=\"#ff0000\"><B>";
     struct Case {
         const char* why;
         Releve releve;
