@@ -498,7 +498,19 @@ void DecodeTime(TDateTime t, unsigned short& hour, unsigned short& min, unsigned
     msec = static_cast<unsigned short>(ms % 1000);
 }
 
+namespace {
+
+std::function<TDateTime()>& clockHook() {
+    static std::function<TDateTime()> hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetClockHook(std::function<TDateTime()> clock) { clockHook() = std::move(clock); }
+
 TDateTime Now() {
+    if (clockHook()) return clockHook()();
     timeval tv;
     gettimeofday(&tv, nullptr);
     std::time_t secs = tv.tv_sec;
