@@ -1,14 +1,13 @@
 #include "Compte.h"
 
 #include <iterator>
-#include <locale>
 #include <memory>
-#include <sstream>
 
 #include "CentRounding.h"
 #include "Corbeille.h"
 #include "FileStreams.h"
 #include "Imprimer.h"
+#include "RecordLine.h"
 #include "Tcorbeille.h"
 #include "Tformcompte.h"
 #include "Tformimpression.h"
@@ -167,13 +166,6 @@ void Compte::PointEnVirgule(AnsiString& texte) {
 
 namespace {
 
-// Splits a record line at its separators; npos when a separator is missing.
-size_t Separateur(const AnsiString& ligne, size_t depuis) {
-    return ligne.find(SeparateurChamp, depuis);
-}
-
-bool Drapeau(char octet) { return StrToInt(AnsiString(1, octet)) != 0; }
-
 void CaptionsCompte(const AnsiString& nom) {
     FormCompte->Caption = "  Compte :    " + nom;
     FormCorbeille->Caption = "  Compte :    " + nom;
@@ -212,35 +204,26 @@ int Compte::Ouvrir(AnsiString chemin, AnsiString nom) {
             return 1;
         }
 
-        size_t s1 = Separateur(depart, 0);
-        AnsiString champDate = depart.substr(0, s1);
-        AnsiString champSolde;
-        if (s1 != AnsiString::npos) {
-            size_t s2 = Separateur(depart, s1 + 1);
-            champSolde = depart.substr(s1 + 1, s2 == AnsiString::npos ? AnsiString::npos : s2 - s1 - 1);
-        }
-        PointEnVirgule(champSolde);
-        SoldeDepart = StrToFloat(champSolde);
+        RecordReader debut(depart);
+        AnsiString champDate = debut.Field();
+        SoldeDepart = ReadNumber(debut.Field());
         DateDepart = StrToInt(champDate);
         SoldeReel = SoldeDepart;
 
         for (int i = 0; i < nombre; i++) {
-            AnsiString ligne = LireLigne(fichier);
-            size_t a = Separateur(ligne, 0);
-            size_t b = a == AnsiString::npos ? a : Separateur(ligne, a + 1);
-            size_t c = b == AnsiString::npos ? b : Separateur(ligne, b + 1);
-            if (c == AnsiString::npos || ligne.size() < c + 4)
-                throw EConvertError("ligne de transaction incomplète");
-            AnsiString montant = ligne.substr(b + 1, c - b - 1);
-            PointEnVirgule(montant);
+            RecordReader ligne(LireLigne(fichier));
+            AnsiString date = ligne.SeparatedField();
+            AnsiString libelle = ligne.SeparatedField();
+            AnsiString montant = ligne.SeparatedField();
+            AnsiString drapeaux = ligne.Bytes(3);
 
             auto t = std::make_unique<Transaction>();
-            t->Date = StrToInt(ligne.substr(0, a));
-            t->Libelle = ligne.substr(a + 1, b - a - 1);
-            t->Montant = StrToFloat(montant);
-            t->Debit = Drapeau(ligne[c + 1]);
-            t->Etat = Drapeau(ligne[c + 2]);
-            t->Verif = Drapeau(ligne[c + 3]);
+            t->Date = StrToInt(date);
+            t->Libelle = libelle;
+            t->Montant = ReadNumber(montant);
+            t->Debit = ReadFlag(drapeaux[0]);
+            t->Etat = ReadFlag(drapeaux[1]);
+            t->Verif = ReadFlag(drapeaux[2]);
             t->Solde = 0;
             if (t->Etat)
                 SoldeReel += Signe(t.get());
@@ -263,21 +246,20 @@ int Compte::Ouvrir(AnsiString chemin, AnsiString nom) {
 }
 
 void Compte::Enregistrer() {
-    std::ostringstream contenu;
-    contenu.imbue(std::locale::classic());
-    // Enough digits that every amount reads back to the cent.
-    contenu.precision(15);
-    contenu << Transactions.size() << "\n";
-    contenu << DateDepart << SeparateurChamp << SoldeDepart << "\n";
-    for (const Transaction* t : Transactions) {
-        contenu << t->Date << SeparateurChamp << t->Libelle << SeparateurChamp << t->Montant
-                << SeparateurChamp << (t->Debit ? '1' : '0') << (t->Etat ? '1' : '0')
-                << (t->Verif ? '1' : '0') << "\n";
-    }
+    AnsiString contenu = IntToStr(Transactions.size()) + "\n";
+    contenu += RecordWriter().Integer(DateDepart).Number(SoldeDepart).Line() + "\n";
+    for (const Transaction* t : Transactions)
+        contenu += RecordWriter()
+                       .Integer(t->Date)
+                       .Label(t->Libelle)
+                       .Number(t->Montant)
+                       .Flags({t->Debit, t->Etat, t->Verif})
+                       .Line() +
+                   "\n";
 
     // Written to a temporary file and renamed over the old one: a failed save leaves the
     // account file as it was. The account file must exist: nothing is created here.
-    if (!ReplaceFileContent(Chemin, contenu.str())) {
+    if (!ReplaceFileContent(Chemin, contenu)) {
         Boite(FormCompte, "Le compte \"" + Nom + "\" n'a pas put être enregistrer",
               "Erreur sauvegarde", MB_OK | MB_ICONERROR);
         return;

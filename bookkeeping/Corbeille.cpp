@@ -1,10 +1,9 @@
 #include "Corbeille.h"
 
 #include <iterator>
-#include <locale>
-#include <sstream>
 
 #include "FileStreams.h"
+#include "RecordLine.h"
 #include "Tcorbeille.h"
 #include "Tformcompte.h"
 #include "Tformutilisateur.h"
@@ -14,13 +13,6 @@ namespace {
 
 bool Question(const char* texte, const char* titre) {
     return Boite(FormCorbeille, texte, titre, MB_YESNO | MB_ICONINFORMATION) == IDYES;
-}
-
-// The field of `ligne` that starts at `debut` and runs to the next separator or the end.
-AnsiString Champ(const AnsiString& ligne, size_t debut, size_t& fin) {
-    fin = ligne.find(SeparateurChamp, debut);
-    if (fin == AnsiString::npos) fin = ligne.size();
-    return ligne.substr(debut, fin - debut);
 }
 
 }  // namespace
@@ -54,24 +46,18 @@ void Corbeille::Charger(AnsiString cheminCompte) {
     try {
         int nombre = StrToInt(Compte::LireLigne(fichier));
         for (int i = 0; i < nombre; i++) {
-            AnsiString ligne = Compte::LireLigne(fichier);
-            size_t fin;
-            AnsiString suppression = Champ(ligne, 0, fin);
-            if (fin >= ligne.size()) throw EConvertError("champ manquant");
-            AnsiString libelle = Champ(ligne, fin + 1, fin);
-            if (fin >= ligne.size()) throw EConvertError("champ manquant");
-            AnsiString montant = Champ(ligne, fin + 1, fin);
-            if (fin >= ligne.size()) throw EConvertError("champ manquant");
-            AnsiString date = Champ(ligne, fin + 1, fin);
-            if (fin + 1 >= ligne.size()) throw EConvertError("champ manquant");
-            AnsiString debit(1, ligne[fin + 1]);
-            Compte::PointEnVirgule(montant);
+            RecordReader ligne(Compte::LireLigne(fichier));
+            AnsiString suppression = ligne.SeparatedField();
+            AnsiString libelle = ligne.SeparatedField();
+            AnsiString montant = ligne.SeparatedField();
+            AnsiString date = ligne.SeparatedField();
+            char debit = ligne.Bytes(1)[0];
 
             TCorbeille entree;
             entree.Date = StrToInt(date);
             entree.Libelle = libelle;
-            entree.Montant = StrToFloat(montant);
-            entree.Debit = StrToInt(debit) != 0;
+            entree.Montant = ReadNumber(montant);
+            entree.Debit = ReadFlag(debit);
             entree.DateSuppression = StrToInt(suppression);
             Liste.push_back(new TCorbeille(entree));
         }
@@ -122,16 +108,17 @@ void Corbeille::Sauvegarder() {
     }
     if (fichierEndommage) GarderCopieEndommagee();
 
-    std::ostringstream contenu;
-    contenu.imbue(std::locale::classic());
-    contenu.precision(15);
-    contenu << Liste.size() << "\n";
-    for (TCorbeille* entree : Liste) {
-        contenu << entree->DateSuppression << SeparateurChamp << entree->Libelle << SeparateurChamp
-                << entree->Montant << SeparateurChamp << entree->Date << SeparateurChamp
-                << (entree->Debit ? "1" : "0") << "\n";
-    }
-    if (fichierEndommage || !ReplaceFileContent(NomFichier, contenu.str()))
+    AnsiString contenu = IntToStr(Liste.size()) + "\n";
+    for (TCorbeille* entree : Liste)
+        contenu += RecordWriter()
+                       .Integer(entree->DateSuppression)
+                       .Label(entree->Libelle)
+                       .Number(entree->Montant)
+                       .Integer(entree->Date)
+                       .Flags({entree->Debit})
+                       .Line() +
+                   "\n";
+    if (fichierEndommage || !ReplaceFileContent(NomFichier, contenu))
         Boite(FormCompte, "La corbeille n'a pas put être enregistrer", "Erreur sauvegarde",
               MB_OK | MB_ICONERROR);
 }
