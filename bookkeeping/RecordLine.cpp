@@ -61,9 +61,15 @@ RecordWriter& RecordWriter::Flags(std::initializer_list<bool> flags) {
 }
 
 AnsiString NumberText(double value) {
+    // 15 digits keep the text of every number that they read back exactly, so files of
+    // ordinary amounts never change; a double that needs 16 or 17 digits gets them.
     char text[64];
-    char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
-    return AnsiString(text, end);
+    for (int digits = 15;; digits++) {
+        char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr;
+        double back = 0;
+        std::from_chars(text, end, back);
+        if (back == value || digits == 17) return AnsiString(text, end);
+    }
 }
 
 double ReadNumber(AnsiString field) {

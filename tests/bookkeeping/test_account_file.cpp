@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -362,6 +363,62 @@ TEST_F(AccountFileTest, EnregistrerWritesTheExactBytesAndReadsBackToTheCent) {
     EXPECT_EQ(Cents(p.compte.SoldeReel), 1358023);
     EXPECT_EQ(Cents(vide->Solde), 1358013);
     EXPECT_EQ(p.compte.ResteACocher, 1);
+}
+
+struct NumberCase {
+    double value;
+    const char* text;  // as the files hold it
+};
+
+TEST_F(AccountFileTest, EveryNumberReadsBackAsTheSameDoubleInBothFiles) {
+    const NumberCase cases[] = {
+        // Ordinary amounts keep the text they always had.
+        {12.34, "12.34"},
+        {100.5, "100.5"},
+        {1e-05, "1e-05"},
+        {1e15, "1e+15"},
+        // 16 and 17 significant digits: 15 would read back a few cents off.
+        {12345678901234.56, "12345678901234.56"},
+        {-12345678901234.56, "-12345678901234.56"},
+        {1234567890123456, "1234567890123456"},
+        {-1234567890123456, "-1234567890123456"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-(0.1 + 0.2), "-0.30000000000000004"},
+        // The largest and the smallest that the reader takes.
+        {DBL_MAX, "1.7976931348623157e+308"},
+        {-DBL_MAX, "-1.7976931348623157e+308"},
+        {DBL_MIN, "2.2250738585072014e-308"},
+        {-DBL_MIN, "-2.2250738585072014e-308"},
+        {DBL_TRUE_MIN, "4.94065645841247e-324"},
+        {-DBL_TRUE_MIN, "-4.94065645841247e-324"},
+    };
+    for (char sep : {',', '.'}) {
+        SeparatorGuard guard(sep);
+        for (const NumberCase& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + ", separator " + sep);
+            copyFixture("start_extra_fields.ccp", "Courant");
+            ASSERT_EQ(p.open("Courant"), 1);
+            p.compte.SoldeDepart = c.value;
+            p.corbeille.Effacer();  // what the previous case saved
+            p.compte.Transactions.push_back(new Transaction{20240102, "T", c.value, false, false, false, 0});
+            p.corbeille.Liste.push_back(new TCorbeille{20240301, "C", c.value, true, 20240102});
+
+            p.compte.Enregistrer();
+
+            const std::string number = c.text;
+            EXPECT_EQ(ReadFileBytes(p.file("Courant.ccp")),
+                      "1\r\n20240101\x01" + number + "\r\n20240102\x01T\x01" + number + "\x01" "000\r\n");
+            EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")),
+                      "1\r\n20240301\x01" "C\x01" + number + "\x01" "20240102\x01" "1\r\n");
+            ASSERT_EQ(p.open("Courant"), 1);
+            EXPECT_EQ(p.compte.SoldeDepart, c.value);
+            ASSERT_EQ(p.compte.Transactions.size(), 1u);
+            EXPECT_EQ(p.compte.Transactions.front()->Montant, c.value);
+            ASSERT_EQ(p.corbeille.Liste.size(), 1u);
+            EXPECT_EQ(p.corbeille.Liste.front()->Montant, c.value);
+            EXPECT_TRUE(p.boxes.boxes.empty());
+        }
+    }
 }
 
 TEST_F(AccountFileTest, EnregistrerOfANewAccountWritesItsStartingLine) {
