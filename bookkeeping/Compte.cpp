@@ -439,7 +439,7 @@ void Compte::ChargerLibelles() {
         bool suite = true;
         while (suite) {
             AnsiString ligne = LireLigne(lecture, &suite);
-            if (!ligne.empty()) boite->Items->Add(ligne);
+            if (!ligne.empty()) boite->Items->Add(StorableLabel(ligne));
         }
         lecture.close();
         return;

@@ -50,7 +50,7 @@ RecordWriter& RecordWriter::Number(double value) {
 
 RecordWriter& RecordWriter::Label(const AnsiString& label) {
     StartField();
-    line_ += label;
+    line_ += StorableLabel(label);
     return *this;
 }
 

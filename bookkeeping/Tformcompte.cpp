@@ -1,6 +1,7 @@
 #include "Tformcompte.h"
 
 #include "Compte.h"
+#include "RecordLine.h"
 #include "Tcorbeille.h"
 #include "Tformpropos.h"
 #include "Tformutilisateur.h"
@@ -104,7 +105,13 @@ void TFormCompte::RadioButtonCreditClick(TObject*) {
 
 void TFormCompte::EditMontantChange(TObject*) { VerifierSaisie(); }
 
-void TFormCompte::ComboBoxLibelleChange(TObject*) { VerifierSaisie(); }
+void TFormCompte::ComboBoxLibelleChange(TObject*) {
+    // A pasted line break or field separator would make the saved account unreadable.
+    AnsiString libelle = ComboBoxLibelle->Text;
+    AnsiString stockable = StorableLabel(libelle);
+    if (stockable != libelle) ComboBoxLibelle->Text = stockable;
+    VerifierSaisie();
+}
 
 void TFormCompte::VerifierSaisie() {
     bool valide = false;

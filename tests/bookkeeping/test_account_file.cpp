@@ -421,6 +421,26 @@ TEST_F(AccountFileTest, EveryNumberReadsBackAsTheSameDoubleInBothFiles) {
     }
 }
 
+TEST_F(AccountFileTest, LineEndsAndSeparatorsInALabelAreWrittenAsBlanks) {
+    copyFixture("start_extra_fields.ccp", "Courant");
+    ASSERT_EQ(p.open("Courant"), 1);
+    p.compte.Transactions.push_back(new Transaction{20240102, "Loyer\r\nMars\x01x", 5, true, false, false, 0});
+    p.corbeille.Liste.push_back(new TCorbeille{20240301, "\nA\x01\r", 7, false, 20240102});
+
+    p.compte.Enregistrer();
+
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.ccp")),
+              "1\r\n20240101\x01" "100\r\n20240102\x01Loyer  Mars x\x01" "5\x01" "100\r\n");
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")),
+              "1\r\n20240301\x01 A  \x01" "7\x01" "20240102\x01" "0\r\n");
+    ASSERT_EQ(p.open("Courant"), 1);
+    ASSERT_EQ(p.compte.Transactions.size(), 1u);
+    EXPECT_EQ(p.compte.Transactions.front()->Libelle, "Loyer  Mars x");
+    ASSERT_EQ(p.corbeille.Liste.size(), 1u);
+    EXPECT_EQ(p.corbeille.Liste.front()->Libelle, " A  ");
+    EXPECT_TRUE(p.boxes.boxes.empty());
+}
+
 TEST_F(AccountFileTest, EnregistrerOfANewAccountWritesItsStartingLine) {
     copyFixture("new_account.ccp", "Neuf");
     duringModal([&] {

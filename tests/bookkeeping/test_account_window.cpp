@@ -1,6 +1,7 @@
 // The account window driven as a user drives it: typing, clicks on buttons, grid rows and
 // marks, Enter; the pages, the totals, modify mode, leaving and closing.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -228,6 +229,43 @@ TEST_F(AccountWindowTest, DebitAndCreditChoiceIsBoldAndDecidesTheColumn) {
     // The choice and the date stay for the next input.
     EXPECT_TRUE(f()->RadioButtonCredit->Checked);
     EXPECT_EQ(inputDate(), 20241225);
+}
+
+TEST_F(AccountWindowTest, LineEndsAndSeparatorsBecomeBlanksAsTheyEnterTheLabel) {
+    WriteFileBytes(p.file("Courant.txt"),
+                   ReadFileBytes(std::string(LIRVAN_FIXTURES) + "/labels/separator.txt"));
+    open({});
+    const struct {
+        const char* pasted;
+        const char* label;
+    } pastes[] = {
+        {"Loyer\nMars", "Loyer Mars"},
+        {"Loyer\r\nMars\x01" "2024", "Loyer  Mars 2024"},
+        {"\x01", " "},
+    };
+    for (const auto& c : pastes) {
+        SCOPED_TRACE(c.label);
+        clearInput();
+        typeAmount("1");
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        labelCombo()->lineEdit()->paste();
+        EXPECT_EQ(Text(f()->ComboBoxLibelle->Text), c.label);
+        click(f()->BtmAjout);
+        EXPECT_EQ(p.compte.Transactions.back()->Libelle, c.label);
+    }
+    // A line of the labels file is picked from the list.
+    EXPECT_EQ(f()->ComboBoxLibelle->Items->Get(0), "Loyer Mars");
+    typeAmount("2");
+    QTest::keyClick(labelCombo(), Qt::Key_Down);
+    EXPECT_EQ(Text(f()->ComboBoxLibelle->Text), "Loyer Mars");
+    click(f()->BtmAjout);
+    EXPECT_EQ(p.compte.Transactions.back()->Libelle, "Loyer Mars");
+
+    // Saved and opened again: every transaction is still there.
+    click(f()->BtmListCompte);
+    p.openInWindow("Courant");
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Loyer Mars", "Loyer  Mars 2024", " ", "Loyer Mars"}));
+    EXPECT_TRUE(p.boxes.boxes.empty());
 }
 
 // ---- pages ---------------------------------------------------------------------------
