@@ -6,3 +6,5 @@
 std::string Cp1252ToUtf8(const std::string& cp1252);
 // False when a character has no Windows-1252 form (out then holds '?' in its place).
 bool Utf8ToCp1252(const std::string& utf8, std::string& out);
+// Windows-1252 letters folded to lower case, as the system folds names and texts.
+std::string Cp1252LowerCase(const std::string& cp1252);

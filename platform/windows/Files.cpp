@@ -11,22 +11,6 @@
 
 namespace {
 
-// Windows-1252 letters folded to lower case, for comparing names as Windows does.
-std::string foldCase(const std::string& cp1252) {
-    std::string out = cp1252;
-    for (char& ch : out) {
-        unsigned char c = (unsigned char)ch;
-        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-            c += 0x20;
-        else if (c == 0x8A || c == 0x8C || c == 0x8E)
-            c += 0x10;
-        else if (c == 0x9F)
-            c = 0xFF;
-        ch = (char)c;
-    }
-    return out;
-}
-
 // File names are case-insensitive on Windows: a name that does not exist as written takes
 // the spelling of the entry of its folder that differs from it only in case.
 std::string matchCase(const std::string& native) {
@@ -37,13 +21,13 @@ std::string matchCase(const std::string& native) {
     std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
     std::string wanted;
     if (name.empty() || !Utf8ToCp1252(name, wanted)) return native;
-    wanted = foldCase(wanted);
+    wanted = Cp1252LowerCase(wanted);
     DIR* dir = opendir(folder.c_str());
     if (!dir) return native;
     std::string found;
     while (dirent* e = readdir(dir)) {
         std::string entry;
-        if (Utf8ToCp1252(e->d_name, entry) && foldCase(entry) == wanted) {
+        if (Utf8ToCp1252(e->d_name, entry) && Cp1252LowerCase(entry) == wanted) {
             found = e->d_name;
             break;
         }
