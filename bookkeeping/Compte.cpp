@@ -23,6 +23,20 @@ int Boite(TForm* desactivee, const AnsiString& texte, const char* titre, UINT dr
     return reponse;
 }
 
+// ---- the account window's input ----------------------------------------------
+
+void ClearAmountAndLabel() {
+    FormCompte->EditMontant->Text = "";
+    FormCompte->ComboBoxLibelle->Text = "";
+}
+
+void ChooseDebitOrCredit(bool debit) {
+    if (debit)
+        FormCompte->RadioButtonDebit->Checked = true;
+    else
+        FormCompte->RadioButtonCredit->Checked = true;
+}
+
 // ---- dates -----------------------------------------------------------------
 
 AnsiString TexteDate(int date) {
@@ -318,8 +332,7 @@ void Compte::AjouterTransaction(bool nouvelle) {
     } else {
         AfficherFiche(FicheCourante);
     }
-    FormCompte->EditMontant->Text = "";
-    FormCompte->ComboBoxLibelle->Text = "";
+    ClearAmountAndLabel();
 }
 
 void Compte::SupprimerTransaction(int ligne, bool confirmer) {
@@ -352,10 +365,7 @@ void Compte::Modifier(int ligne) {
     EnModification = position;
     f->ComboBoxLibelle->Text = t->Libelle;
     f->EditMontant->Text = FloatToStr(t->Montant);
-    if (t->Debit)
-        f->RadioButtonDebit->Checked = true;
-    else
-        f->RadioButtonCredit->Checked = true;
+    ChooseDebitOrCredit(t->Debit);
     f->DateTimePicker->Date = date;
     f->BtmModifOk->Visible = true;
     f->BtmModifAnnuler->Visible = true;
@@ -387,8 +397,7 @@ void Compte::ModifOk() {
         AfficherResteACocher();
         AfficherSoldeReel();
     }
-    FormCompte->EditMontant->Text = "";
-    FormCompte->ComboBoxLibelle->Text = "";
+    ClearAmountAndLabel();
 }
 
 void Compte::QuitterModif() {
@@ -396,8 +405,7 @@ void Compte::QuitterModif() {
     EnModification = Transactions.end();
     f->BtmModifOk->Visible = false;
     f->BtmModifAnnuler->Visible = false;
-    f->EditMontant->Text = "";
-    f->ComboBoxLibelle->Text = "";
+    ClearAmountAndLabel();
     f->DateTimePicker->Date = Now();
     f->RadioButtonDebit->Checked = true;
     f->BtmSupprimer->Enabled = true;

@@ -87,6 +87,12 @@ private:
 // around it. Returns the answer (IDOK, IDYES, IDNO).
 int Boite(TForm* desactivee, const AnsiString& texte, const char* titre, UINT drapeaux);
 
+// Empties the account window's amount, then its label (a program write of the amount runs
+// the input check; one of the label does not).
+void ClearAmountAndLabel();
+// Chooses "Débit" or "Crédit" in the account window; the choice's OnClick runs when it changes.
+void ChooseDebitOrCredit(bool debit);
+
 // The date text of the grids: dd\mm\yyyy.
 AnsiString TexteDate(int date);
 // yyyymmdd of a date of the class library (its time of day ignored).

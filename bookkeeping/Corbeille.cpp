@@ -152,20 +152,14 @@ void Corbeille::Restaurer(int k) {
 
     f->EditMontant->Text = FloatToStr(entree->Montant);
     f->ComboBoxLibelle->Text = entree->Libelle;
-    if (entree->Debit)
-        f->RadioButtonDebit->Checked = true;
-    else
-        f->RadioButtonCredit->Checked = true;
+    ChooseDebitOrCredit(entree->Debit);
     f->DateTimePicker->Date = dateEntree;
 
     compte->AjouterTransaction(true);
 
     f->EditMontant->Text = montant;
     f->ComboBoxLibelle->Text = libelle;
-    if (debit)
-        f->RadioButtonDebit->Checked = true;
-    else
-        f->RadioButtonCredit->Checked = true;
+    ChooseDebitOrCredit(debit);
     f->DateTimePicker->DateTime = StrToDateTime(date);
 
     if (!refusee) {

@@ -84,8 +84,7 @@ int TFormCompte::LigneSelectionnee() const {
 void TFormCompte::FormShow(TObject*) {
     compte->AfficherFiche(DerniereFiche);
     compte->ChargerLibelles();
-    EditMontant->Text = "";
-    ComboBoxLibelle->Text = "";
+    ClearAmountAndLabel();
 }
 
 void TFormCompte::FormClose(TObject*, TCloseAction&) {
