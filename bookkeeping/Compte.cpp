@@ -259,7 +259,7 @@ int Compte::Ouvrir(AnsiString chemin, AnsiString nom) {
     }
 }
 
-void Compte::Enregistrer() {
+bool Compte::Enregistrer() {
     AnsiString contenu = IntToStr(Transactions.size()) + "\n";
     contenu += RecordWriter().Integer(DateDepart).Number(SoldeDepart).Line() + "\n";
     for (const Transaction* t : Transactions)
@@ -276,9 +276,9 @@ void Compte::Enregistrer() {
     if (!ReplaceFileContent(Chemin, contenu)) {
         Boite(FormCompte, "Le compte \"" + Nom + "\" n'a pas put être enregistrer",
               "Erreur sauvegarde", MB_OK | MB_ICONERROR);
-        return;
+        return false;
     }
-    corbeille->Sauvegarder();
+    return corbeille->Sauvegarder();
 }
 
 // ---- transaction operations -----------------------------------------------

@@ -28,7 +28,8 @@ public:
     ~Compte();
 
     int Ouvrir(AnsiString chemin, AnsiString nom);
-    void Enregistrer();
+    // True when the account file and then the recycle bin were both written.
+    bool Enregistrer();
     static AnsiString LireLigne(std::istream& flux, bool* suite = nullptr);
     static void PointEnVirgule(AnsiString& texte);
 

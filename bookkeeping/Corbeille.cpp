@@ -101,7 +101,7 @@ void Corbeille::GarderCopieEndommagee() {
     if (sortie.close()) fichierEndommage = false;
 }
 
-void Corbeille::Sauvegarder() {
+bool Corbeille::Sauvegarder() {
     if (!FileExists(NomFichier)) {
         WinOutFile creation(NomFichier, std::ios::out);
         creation.close();
@@ -118,9 +118,12 @@ void Corbeille::Sauvegarder() {
                        .Flags({entree->Debit})
                        .Line() +
                    "\n";
-    if (fichierEndommage || !ReplaceFileContent(NomFichier, contenu))
+    if (fichierEndommage || !ReplaceFileContent(NomFichier, contenu)) {
         Boite(FormCompte, "La corbeille n'a pas put être enregistrer", "Erreur sauvegarde",
               MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
 }
 
 void Corbeille::Ajouter(ListeTransactions::iterator position) {

@@ -21,7 +21,8 @@ public:
 
     void Charger(AnsiString cheminCompte);
     void Afficher();
-    void Sauvegarder();
+    // False when the bin file could not be written (its box shown).
+    bool Sauvegarder();
     void Ajouter(ListeTransactions::iterator position);
     void Restaurer(int k);
     void Supprimer(int k);

@@ -87,8 +87,15 @@ void TFormCompte::FormShow(TObject*) {
     ClearAmountAndLabel();
 }
 
-void TFormCompte::FormClose(TObject*, TCloseAction&) {
-    compte->Enregistrer();
+void TFormCompte::FormClose(TObject*, TCloseAction& Action) {
+    // After a failed save the user decides: No keeps the window and everything in memory,
+    // so the file can be given back its space or its rights and the close tried again.
+    if (!compte->Enregistrer() &&
+        Boite(this, "Quitter sans enregistrer les modifications ?", "Erreur sauvegarde",
+              MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+        Action = caNone;
+        return;
+    }
     ExitProcess(0);
 }
 
@@ -160,8 +167,11 @@ void TFormCompte::BtmCorbeilleClick(TObject*) {
 
 void TFormCompte::BtmListCompteClick(TObject*) {
     Visible = false;
-    compte->Enregistrer();
-    FormUtilisateur->Visible = true;
+    // A failed save brings the account back rather than the picker: nothing is lost.
+    if (compte->Enregistrer())
+        FormUtilisateur->Visible = true;
+    else
+        Visible = true;
 }
 
 void TFormCompte::ImageProposClick(TObject*) { FormPropos->ShowModal(); }

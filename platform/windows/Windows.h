@@ -31,6 +31,7 @@ const UINT MB_ICONSTOP = 0x10;
 const UINT MB_ICONQUESTION = 0x20;
 const UINT MB_ICONWARNING = 0x30;
 const UINT MB_ICONINFORMATION = 0x40;
+const UINT MB_DEFBUTTON2 = 0x100;  // the second button is the default (No, Cancel)
 
 const int IDOK = 1;
 const int IDCANCEL = 2;

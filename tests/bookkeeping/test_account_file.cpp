@@ -487,7 +487,7 @@ TEST_F(AccountFileTest, RefusedSaveShowsItsBoxAndWritesNothing) {
         p.boxes.onBox = [&](const MessageBoxCall&) {
             enabledDuringBox.push_back(FormCompte->Enabled);
         };
-        p.compte.Enregistrer();
+        EXPECT_FALSE(p.compte.Enregistrer());
         p.boxes.onBox = nullptr;
         chmod(folder.path().c_str(), 0755);
 

@@ -1,5 +1,8 @@
 // The account window driven as a user drives it: typing, clicks on buttons, grid rows and
 // marks, Enter; the pages, the totals, modify mode, leaving and closing.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -7,6 +10,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -711,6 +715,120 @@ TEST_F(AccountWindowTest, ClosingTheWindowSavesAndEndsTheProcess) {
     EXPECT_TRUE(NativeExists(p.file("Courant.cob")));
     EXPECT_FALSE(FormUtilisateur->Visible);
 }
+
+// The ways a save fails: the account file, or the recycle bin after it, cannot be written.
+enum class SaveFault { AccountFileDeleted, AccountFileReadOnly, BinBlockedByAFolder };
+
+const Box kAccountNotSaved{"Le compte \"Courant\" n'a pas put \xEAtre enregistrer", "Erreur sauvegarde", 0x10};
+const Box kBinNotSaved{"La corbeille n'a pas put \xEAtre enregistrer", "Erreur sauvegarde", 0x10};
+const Box kQuitUnsaved{"Quitter sans enregistrer les modifications ?", "Erreur sauvegarde",
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2};
+
+class FailedSaveTest : public AccountWindowTest, public ::testing::WithParamInterface<SaveFault> {
+protected:
+    void SetUp() override {
+        if (GetParam() == SaveFault::AccountFileReadOnly && geteuid() == 0)
+            GTEST_SKIP() << "root writes read-only files";
+        // One transaction on file, one added and one deleted since the opening.
+        open({{20240102, "Loyer", "40", true}, {20240103, "Salaire", "25.5"}});
+        setDate(2024, 1, 4);
+        typeInput("3", "Pain");
+        click(f()->BtmAjout);
+        clickRow(1);
+        click(f()->BtmSupprimer);
+        p.boxes.boxes.clear();
+        enabledDuringBox.clear();
+        onFile = ReadFileBytes(p.file("Courant.ccp"));
+        makeFault();
+    }
+    void makeFault() {
+        switch (GetParam()) {
+            case SaveFault::AccountFileDeleted: std::remove(p.file("Courant.ccp").c_str()); break;
+            case SaveFault::AccountFileReadOnly: chmod(p.file("Courant.ccp").c_str(), 0444); break;
+            case SaveFault::BinBlockedByAFolder: mkdir(p.file("Courant.cob").c_str(), 0755); break;
+        }
+    }
+    // What the user does to let the next save through.
+    void mendFault() {
+        switch (GetParam()) {
+            case SaveFault::AccountFileDeleted: WriteFileBytes(p.file("Courant.ccp"), onFile); break;
+            case SaveFault::AccountFileReadOnly: chmod(p.file("Courant.ccp").c_str(), 0644); break;
+            case SaveFault::BinBlockedByAFolder: rmdir(p.file("Courant.cob").c_str()); break;
+        }
+    }
+    Box saveBox() const { return GetParam() == SaveFault::BinBlockedByAFolder ? kBinNotSaved : kAccountNotSaved; }
+    // Everything entered since the opening, still on screen.
+    void expectEverythingInMemory() {
+        EXPECT_EQ(labels(), (std::vector<std::string>{"Loyer", "Pain"}));
+        EXPECT_EQ(row(1), "04\\01\\2024|Pain|3||57");
+        ASSERT_EQ(p.corbeille.Liste.size(), 1u);
+        EXPECT_EQ(p.corbeille.Liste.front()->Libelle, "Salaire");
+    }
+    void expectBothFilesSaved() {
+        EXPECT_EQ(ReadFileBytes(p.file("Courant.ccp")),
+                  AccountBytes(20240101, "100", {{20240102, "Loyer", "40", true}, {20240104, "Pain", "3", true}}));
+        EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")).substr(0, 3), "1\r\n");
+    }
+    std::string onFile;
+};
+
+TEST_P(FailedSaveTest, ListeCompteShowsTheAccountAgainAndTheNextTrySavesBoth) {
+    click(f()->BtmListCompte);
+    EXPECT_EQ(boxes(), std::vector<Box>{saveBox()});
+    EXPECT_EQ(enabledDuringBox, std::vector<bool>{false});
+    EXPECT_TRUE(f()->Visible);
+    EXPECT_TRUE(f()->Enabled);
+    EXPECT_FALSE(FormUtilisateur->Visible);
+    expectEverythingInMemory();
+
+    mendFault();
+    click(f()->BtmListCompte);
+    EXPECT_EQ(p.boxes.boxes.size(), 1u);
+    EXPECT_FALSE(f()->Visible);
+    EXPECT_TRUE(FormUtilisateur->Visible);
+    expectBothFilesSaved();
+    EXPECT_TRUE(p.exits.codes.empty());
+}
+
+TEST_P(FailedSaveTest, ClosingAsksAndNoKeepsTheWindowWithEverything) {
+    p.boxes.answers = {IDOK, IDNO};
+    f()->Close();
+    EXPECT_EQ(boxes(), (std::vector<Box>{saveBox(), kQuitUnsaved}));
+    EXPECT_EQ(enabledDuringBox, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(p.exits.codes.empty());
+    EXPECT_TRUE(f()->Visible);
+    EXPECT_TRUE(f()->Enabled);
+    expectEverythingInMemory();
+
+    // Given back its rights, the file takes the next close's save, and no question comes.
+    mendFault();
+    f()->Close();
+    EXPECT_EQ(p.boxes.boxes.size(), 2u);
+    EXPECT_EQ(p.exits.codes, std::vector<unsigned>{0});
+    expectBothFilesSaved();
+}
+
+TEST_P(FailedSaveTest, ClosingAsksAndYesEndsTheProgram) {
+    p.boxes.answers = {IDOK, IDYES};
+    f()->Close();
+    EXPECT_EQ(boxes(), (std::vector<Box>{saveBox(), kQuitUnsaved}));
+    EXPECT_EQ(p.exits.codes, std::vector<unsigned>{0});
+    if (GetParam() == SaveFault::AccountFileReadOnly) {
+        EXPECT_EQ(ReadFileBytes(p.file("Courant.ccp")), onFile);
+    }
+    EXPECT_FALSE(FormUtilisateur->Visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedSaveTest,
+                         ::testing::Values(SaveFault::AccountFileDeleted, SaveFault::AccountFileReadOnly,
+                                           SaveFault::BinBlockedByAFolder),
+                         [](const ::testing::TestParamInfo<SaveFault>& info) {
+                             switch (info.param) {
+                                 case SaveFault::AccountFileDeleted: return "AccountFileDeleted";
+                                 case SaveFault::AccountFileReadOnly: return "AccountFileReadOnly";
+                                 default: return "BinBlockedByAFolder";
+                             }
+                         });
 
 TEST_F(AccountWindowTest, BackFromTheRecycleBinShowsTheLastPageAndKeepsDateAndChoice) {
     open(Credits(20), 20240101, "0");
