@@ -71,6 +71,13 @@ void appendTextMode(std::string& out, const char* s, size_t n) {
     }
 }
 
+std::function<int(int)>& folderSyncHook() {
+    static std::function<int(int)> hook;
+    return hook;
+}
+
+int syncFolder(int fd) { return folderSyncHook() ? folderSyncHook()(fd) : fsync(fd); }
+
 std::string folderOf(const std::string& nativePath) {
     size_t slash = nativePath.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -211,11 +218,15 @@ bool ReplaceFileContent(const std::string& path, const std::string& textModeCont
         unlink(tmpl.c_str());
         return false;
     }
+    // Once renamed, the new content is the file: a folder that cannot be synced (some file
+    // systems refuse, a failing disk) makes the rename less durable, not undone, and
+    // reporting a failure then would have the caller treat saved data as unsaved.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        // Some file systems cannot sync a folder (EINVAL); the rename is done by then.
-        if (fsync(dir) != 0 && errno != EINVAL) ok = false;
+        syncFolder(dir);
         ::close(dir);
     }
-    return ok;
+    return true;
 }
+
+void SetFolderSyncHook(std::function<int(int)> hook) { folderSyncHook() = std::move(hook); }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileStreams.h"
 #include "Program.h"
 
 namespace {
@@ -439,6 +441,23 @@ TEST_F(AccountFileTest, LineEndsAndSeparatorsInALabelAreWrittenAsBlanks) {
     ASSERT_EQ(p.corbeille.Liste.size(), 1u);
     EXPECT_EQ(p.corbeille.Liste.front()->Libelle, " A  ");
     EXPECT_TRUE(p.boxes.boxes.empty());
+}
+
+TEST_F(AccountFileTest, AFailedFolderSyncAfterTheRenameStillSavesTheBin) {
+    copyFixture("crlf.ccp", "Courant");
+    ASSERT_EQ(p.open("Courant"), 1);
+    p.corbeille.Liste.push_back(new TCorbeille{20240301, "Loyer", 10, true, 20240105});
+    SetFolderSyncHook([](int) {
+        errno = EIO;
+        return -1;
+    });
+    bool saved = p.compte.Enregistrer();
+    SetFolderSyncHook(nullptr);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(p.boxes.boxes.empty()) << "the files are in place: nothing to report";
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.ccp")), Fixture("crlf.ccp"));
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")),
+              "1\r\n20240301\x01Loyer\x01" "10\x01" "20240105\x01" "1\r\n");
 }
 
 TEST_F(AccountFileTest, EnregistrerOfANewAccountWritesItsStartingLine) {

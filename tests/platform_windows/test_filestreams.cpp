@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <iterator>
 #include <vector>
@@ -228,4 +229,21 @@ TEST(ReplaceFileContent, ReadOnlyFolderLeavesTheOldFile) {
     EXPECT_FALSE(ReplaceFileContent("ro\\c.ccp", "new\n"));
     EXPECT_EQ(ReadFileBytes(dir.file("ro/c.ccp")), "old\r\n");
     EXPECT_EQ(folderNames(dir.file("ro")), std::vector<std::string>{"c.ccp"});
+}
+
+TEST(ReplaceFileContent, AFailedFolderSyncAfterTheRenameIsNoFailure) {
+    TempDir dir;
+    WriteFileBytes(dir.file("c.ccp"), "old\r\n");
+    int syncs = 0;
+    SetFolderSyncHook([&](int) {
+        syncs++;
+        errno = EIO;
+        return -1;
+    });
+    bool replaced = ReplaceFileContent("c.ccp", "new\n");
+    SetFolderSyncHook(nullptr);
+    EXPECT_EQ(syncs, 1);
+    EXPECT_TRUE(replaced) << "the new content is in place";
+    EXPECT_EQ(ReadFileBytes(dir.file("c.ccp")), "new\r\n");
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"c.ccp"});
 }
