@@ -205,6 +205,10 @@ int Compte::Ouvrir(AnsiString chemin, AnsiString nom) {
 
         int nombre = StrToInt(LireLigne(fichier));
         AnsiString depart = LireLigne(fichier);
+        // An empty starting line is a new account only when nothing follows it: with
+        // records after it the file is damaged, and asking would have the next save write
+        // the account without them.
+        if (depart.empty() && fichier.peek() != std::char_traits<char>::eof()) return 0;
         if (depart.empty()) {
             if (FormSolde->ShowModal() != mrOk) return 2;
             SoldeDepart = StrToFloat(FormSolde->EditSolde->Text);

@@ -289,15 +289,31 @@ TEST_F(AccountFileTest, ClosingTheDialogGivesTwoAndTheNextOpeningAsksAgainWithTh
     EXPECT_EQ(p.compte.DateDepart, 20221231);
 }
 
-TEST_F(AccountFileTest, EmptySecondLineAsksWhateverTheCount) {
-    copyFixture("count_then_empty_line.ccp", "Cinq");
-    bool shown = false;
-    duringModal([&] {
-        shown = FormSolde->Visible;
-        FormSolde->Widget()->close();
-    });
-    EXPECT_EQ(p.open("Cinq"), 2);
-    EXPECT_TRUE(shown);
+TEST_F(AccountFileTest, EmptySecondLineAsksUnlessRecordsFollowIt) {
+    const struct {
+        const char* fixture;
+        bool asks;
+    } cases[] = {
+        {"new_account.ccp", true},
+        {"count_only.ccp", true},
+        {"count_then_empty_line.ccp", true},  // whatever the count says
+        // Records after an empty starting line: a damaged file, not a new account; asking
+        // would have the next save write the account without them.
+        {"empty_start_then_records.ccp", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        copyFixture(c.fixture, "Cas");
+        bool shown = false;
+        duringModal([&] {
+            shown = FormSolde->Visible;
+            if (shown) FormSolde->Widget()->close();
+        });
+        EXPECT_EQ(p.open("Cas"), c.asks ? 2 : 0);
+        QApplication::processEvents();  // runs the step when no dialog came
+        EXPECT_EQ(shown, c.asks);
+        EXPECT_EQ(ReadFileBytes(p.file("Cas.ccp")), Fixture(c.fixture));
+    }
 }
 
 TEST_F(AccountFileTest, OkIsDisabledWhileTheBalanceDoesNotConvert) {
