@@ -72,6 +72,9 @@ bool matches(const FindState& s, const char* name) {
 bool nextEntry(FindState& s, WIN32_FIND_DATAA* data) {
     while (dirent* e = readdir(s.dir)) {
         if (!matches(s, e->d_name)) continue;
+        // No Windows name holds a backslash; in a path the layer would take it for a
+        // folder separator, and a name like ..\x.ccp would reach the parent folder.
+        if (std::strchr(e->d_name, '\\')) continue;
         std::string name;
         if (!Utf8ToCp1252(e->d_name, name) || name.size() >= MAX_PATH) continue;
         std::string full = (s.folder.empty() ? std::string(".") : s.folder) + "/" + e->d_name;

@@ -63,7 +63,8 @@ struct WIN32_FIND_DATAA {
     char cFileName[MAX_PATH]; // bare name, Windows-1252
 };
 
-// Pattern "folder\*.*". Entries whose name has no Windows-1252 form are skipped.
+// Pattern "folder\*.*". Entries whose name has no Windows-1252 form, or holds a backslash
+// (no Windows name can), are skipped.
 HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data);
 BOOL FindNextFileA(HANDLE h, WIN32_FIND_DATAA* data);
 BOOL FindClose(HANDLE h);

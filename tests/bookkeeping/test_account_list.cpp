@@ -72,6 +72,28 @@ TEST_F(AccountListTest, PickerListsTheAccountFilesSortedByBytes) {
     EXPECT_EQ(p.listCompte.CheminCompte("Zeta"), p.listCompte.Repertoire + "\\Zeta.ccp");
 }
 
+TEST_F(AccountListTest, NamesHoldingABackslashAreNotListedAndReachNothingOutside) {
+    // The account folder is a folder of its own; its parent holds an account too.
+    const std::string folder = p.file("comptes");
+    fs::create_directory(folder);
+    p.listCompte.Repertoire = WindowsPath(folder);
+    WriteFileBytes(p.file("victime.ccp"), Fixture("crlf.ccp"));
+    WriteFileBytes(p.file("victime.txt"), "Loyer\r\n");
+    for (const char* name : {"..\\victime.ccp", "..\\victime.txt", "a\\b.ccp"})
+        WriteFileBytes(folder + "/" + name, Fixture("crlf.ccp"));
+    WriteFileBytes(folder + "/Courant.ccp", Fixture("crlf.ccp"));
+
+    showPicker();
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Courant"});
+    // Deleting every listed account leaves the parent folder and the odd files alone.
+    for (int i = 0; i < 4 && FormUtilisateur->ListBoxCompte->Items->Count > 0; i++)
+        FormUtilisateur->BtmSupprimer->Click();
+    EXPECT_EQ(ReadFileBytes(p.file("victime.ccp")), Fixture("crlf.ccp"));
+    EXPECT_EQ(ReadFileBytes(p.file("victime.txt")), "Loyer\r\n");
+    EXPECT_TRUE(NativeExists(folder + "/..\\victime.ccp"));
+    EXPECT_FALSE(NativeExists(folder + "/Courant.ccp"));
+}
+
 TEST_F(AccountListTest, EmptyFolderDisablesOuvrirAndTheListOpensNothing) {
     touch("notes.txt");
     showPicker();

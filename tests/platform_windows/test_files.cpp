@@ -34,6 +34,7 @@ TEST(FindFiles, ListsEveryNameWithItsAttributes) {
     WriteFileBytes(folder + "/LISEZMOI", "no dot in this name");
     WriteFileBytes(folder + "/\xC3\xA9t\xC3\xA9.txt", "");
     WriteFileBytes(folder + "/snow\xE2\x98\x83.ccp", "");  // no Windows-1252 form
+    WriteFileBytes(folder + "/..\\Compte.ccp", "");  // a backslash: no Windows name holds one
     ASSERT_EQ(mkdir((folder + "/archives").c_str(), 0755), 0);
     ASSERT_EQ(symlink("archives", (folder + "/lien").c_str()), 0);
     ASSERT_EQ(symlink("nowhere", (folder + "/casse").c_str()), 0);
