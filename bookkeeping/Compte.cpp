@@ -459,9 +459,13 @@ void Compte::ChargerLibelles() {
     static const char* const presets[] = {"Chéque",    "Rétrait Crédit Agricole",
                                           "Rétrait La Poste", "E.Leclerc",
                                           "Intermarché", "Essence"};
-    WinOutFile ecriture(fichier, std::ios::out);
-    for (const char* libelle : presets) ecriture << libelle << "\n";
-    ecriture.close();
+    // A file that exists but cannot be read keeps the user's labels: only a missing file is
+    // created with the presets. The presets are offered either way.
+    if (!FileExists(fichier)) {
+        WinOutFile ecriture(fichier, std::ios::out);
+        for (const char* libelle : presets) ecriture << libelle << "\n";
+        ecriture.close();
+    }
     for (const char* libelle : presets) boite->Items->Add(libelle);
 }
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,36 @@ TEST_F(LabelsTest, FileLinesBecomeTheListAsWritten) {
         EXPECT_EQ(ComboItems(), c.items);
         EXPECT_EQ(ReadFileBytes(p.file("Courant.txt")), bytes);  // only read, never rewritten
     }
+}
+
+TEST_F(LabelsTest, AFileThatCannotBeReadIsNeverReplaced) {
+    p.writeAccount("Courant", kAccount);
+    const std::string own = "Mes libell\xE9s\r\n";
+    // A folder in the file's place, and (as an ordinary user) a file without read permission.
+    for (bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "folder" : "unreadable file");
+        if (!folder && geteuid() == 0) {
+            std::printf("[ SKIPPED  ] unreadable file: root reads it anyway\n");
+            continue;
+        }
+        if (folder) {
+            fs::create_directory(p.file("Courant.txt"));
+        } else {
+            WriteFileBytes(p.file("Courant.txt"), own);
+            chmod(p.file("Courant.txt").c_str(), 0200);
+        }
+        FormCompte->Hide();
+        p.openInWindow("Courant");
+        EXPECT_EQ(ComboItems(), kPresets);
+        if (folder) {
+            EXPECT_TRUE(fs::is_directory(p.file("Courant.txt")));
+            fs::remove(p.file("Courant.txt"));
+        } else {
+            chmod(p.file("Courant.txt").c_str(), 0644);
+            EXPECT_EQ(ReadFileBytes(p.file("Courant.txt")), own);
+        }
+    }
+    EXPECT_TRUE(p.boxes.boxes.empty());
 }
 
 TEST_F(LabelsTest, AnEmptiedFileStaysEmpty) {
