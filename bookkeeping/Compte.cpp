@@ -2,8 +2,10 @@
 
 #include <iterator>
 #include <memory>
+#include <sstream>
 
 #include "CentRounding.h"
+#include "Codepage.h"
 #include "Corbeille.h"
 #include "FileStreams.h"
 #include "Imprimer.h"
@@ -179,6 +181,18 @@ void Compte::PointEnVirgule(AnsiString& texte) {
 }
 
 namespace {
+
+// The labels file's text in Windows-1252. Text editors here save UTF-8: a file that is
+// valid UTF-8 is read as such (its byte-order mark dropped, a character without a
+// Windows-1252 form becoming "?"); any other file is Windows-1252 already.
+AnsiString LabelsFileText(std::istream& file) {
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!IsUtf8(bytes)) return bytes;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    AnsiString text;
+    Utf8ToCp1252(bytes, text);
+    return text;
+}
 
 void CaptionsCompte(const AnsiString& nom) {
     FormCompte->Caption = "  Compte :    " + nom;
@@ -448,12 +462,13 @@ void Compte::ChargerLibelles() {
     AnsiString fichier = Nom + ".txt";
     WinInFile lecture(fichier, std::ios::in);
     if (lecture.is_open()) {
+        std::istringstream texte(LabelsFileText(lecture));
+        lecture.close();
         bool suite = true;
         while (suite) {
-            AnsiString ligne = LireLigne(lecture, &suite);
+            AnsiString ligne = LireLigne(texte, &suite);
             if (!ligne.empty()) boite->Items->Add(StorableLabel(ligne));
         }
-        lecture.close();
         return;
     }
     static const char* const presets[] = {"Chéque",    "Rétrait Crédit Agricole",

@@ -102,6 +102,14 @@ bool Utf8ToCp1252(const std::string& utf8, std::string& out) {
     return ok;
 }
 
+bool IsUtf8(const std::string& bytes) {
+    size_t i = 0;
+    char32_t c;
+    while (i < bytes.size())
+        if (!decodeUtf8(bytes, i, c)) return false;
+    return true;
+}
+
 std::string Cp1252LowerCase(const std::string& cp1252) {
     std::string out = cp1252;
     for (char& ch : out) {

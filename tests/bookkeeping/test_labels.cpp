@@ -87,6 +87,11 @@ TEST_F(LabelsTest, FileLinesBecomeTheListAsWritten) {
         {"mixed.txt", {"Loyer", "   ", "  Pain  ", "Loyer", "E.Leclerc", "Salaire", "Fin"}},
         {"end_of_file_byte.txt", {"Avant", "Dernier"}},  // text mode stops at 0x1A
         {"cp1252.txt", {"Ch\xE9que", "D\xE9p\xF4t 5 \x80"}},
+        // Text editors here save UTF-8; a character without a Windows-1252 form becomes "?".
+        {"utf8.txt", {"Ch\xE8que", "D\xE9p\xF4t 5 \x80", "Neige ?"}},
+        {"utf8_bom.txt", {"Loyer", "Caf\xE9"}},
+        // Not valid UTF-8 as a whole: every byte is Windows-1252.
+        {"mixed_encodings.txt", {"Ch\xC3\xA8que", "D\xE9p\xF4t"}},
         {"empty.txt", {}},
     };
     p.writeAccount("Courant", kAccount);
