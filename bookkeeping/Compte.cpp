@@ -477,9 +477,9 @@ void Compte::ChargerLibelles() {
     // A file that exists but cannot be read keeps the user's labels: only a missing file is
     // created with the presets. The presets are offered either way.
     if (!FileExists(fichier)) {
-        WinOutFile ecriture(fichier, std::ios::out);
-        for (const char* libelle : presets) ecriture << libelle << "\n";
-        ecriture.close();
+        AnsiString contenu;
+        for (const char* libelle : presets) contenu += AnsiString(libelle) + "\n";
+        CreateFileContent(fichier, contenu);  // whole or not at all: a later showing tries again
     }
     for (const char* libelle : presets) boite->Items->Add(libelle);
 }

@@ -89,23 +89,21 @@ void Corbeille::Afficher() {
 }
 
 void Corbeille::GarderCopieEndommagee() {
+    // Gone since the opening: nothing of it is left to lose.
+    if (!FileExists(NomFichier)) {
+        fichierEndommage = false;
+        return;
+    }
     // First free name beside the bin file: <name>.cob.endommage, then .endommage2, ...
     WinInFile ancien(NomFichier, std::ios::in | std::ios::binary);
     if (!ancien.is_open()) return;
     std::string octets((std::istreambuf_iterator<char>(ancien)), std::istreambuf_iterator<char>());
     AnsiString copie = NomFichier + ".endommage";
     for (int n = 2; FileExists(copie); n++) copie = NomFichier + ".endommage" + IntToStr(n);
-    WinOutFile sortie(copie, std::ios::out | std::ios::binary);
-    if (!sortie.is_open()) return;
-    sortie.write(octets.data(), (std::streamsize)octets.size());
-    if (sortie.close()) fichierEndommage = false;
+    if (CreateFileContent(copie, octets, false)) fichierEndommage = false;
 }
 
 bool Corbeille::Sauvegarder() {
-    if (!FileExists(NomFichier)) {
-        WinOutFile creation(NomFichier, std::ios::out);
-        creation.close();
-    }
     if (fichierEndommage) GarderCopieEndommagee();
 
     AnsiString contenu = IntToStr(Liste.size()) + "\n";
@@ -118,7 +116,10 @@ bool Corbeille::Sauvegarder() {
                        .Flags({entree->Debit})
                        .Line() +
                    "\n";
-    if (fichierEndommage || !ReplaceFileContent(NomFichier, contenu)) {
+    // The first save creates the file, whole or not at all.
+    bool ecrit = !fichierEndommage && (FileExists(NomFichier) ? ReplaceFileContent(NomFichier, contenu)
+                                                              : CreateFileContent(NomFichier, contenu));
+    if (!ecrit) {
         Boite(FormCompte, "La corbeille n'a pas put être enregistrer", "Erreur sauvegarde",
               MB_OK | MB_ICONERROR);
         return false;

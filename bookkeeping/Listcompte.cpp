@@ -68,16 +68,15 @@ bool ListCompte::CreerCompte(AnsiString nom) {
         BoiteErreur("Le compte \"" + nom + "\" existe déjà.", "Compte existant");
         return false;
     }
-    WinOutFile fichier(chemin, std::ios::out);
-    if (!fichier.is_open()) {
+    // The new-account content appears whole or not at all; only then are the old bin and
+    // labels of that name removed.
+    if (!CreateFileContent(chemin, "0")) {
         BoiteErreur("Le compte \"" + nom + "\" ne peut être créer.", "Compte existant");
         return false;
     }
     AnsiString base = chemin.substr(0, chemin.size() - 3);
     DeleteFileA((base + "cob").c_str());
     DeleteFileA((base + "txt").c_str());
-    fichier << "0";
-    fichier.close();
     return true;
 }
 

@@ -52,6 +52,12 @@ private:
 // result is true, whether the folder sync succeeds or not.
 bool ReplaceFileContent(const std::string& path, const std::string& textModeContent);
 
+// Creates a file that does not exist yet, whole or not at all: the content (text mode
+// unless `textMode` is false) goes to a temporary file in the same folder, checked and
+// fsync'd, which is then renamed into place. False when the file exists already or any
+// step fails; nothing is left behind then.
+bool CreateFileContent(const std::string& path, const std::string& content, bool textMode = true);
+
 // Tests only: stands in for fsync of the folder after a rename (a file system that fails
 // it cannot be had on demand); an empty hook puts fsync back.
 void SetFolderSyncHook(std::function<int(int folderFd)> hook);

@@ -37,13 +37,6 @@ std::vector<int> Dates(const Compte& c) {
     return dates;
 }
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class AccountFileTest : public ::testing::Test {
 protected:
     Program p;

@@ -242,6 +242,22 @@ TEST_F(AccountListTest, CreerCompteTrimsTheNameAndRefusesWhatCannotBeAFile) {
     EXPECT_EQ(ReadFileBytes(native("Existant.ccp")), "1\r\n20240101\x01" "5\r\n");
 }
 
+TEST_F(AccountListTest, OnAFullDiskCreationCreatesAndDeletesNothing) {
+    touch("Vieux.cob", "0\r\n");
+    touch("Vieux.txt", "Loyer\r\n");
+    {
+        FileSizeLimit full(0);
+        EXPECT_FALSE(p.listCompte.CreerCompte("Vieux"));
+    }
+    EXPECT_EQ(ShownBoxes(p.boxes),
+              (std::vector<Box>{{"Le compte \"Vieux\" ne peut \xEAtre cr\xE9" "er.", "Compte existant", 0x10}}));
+    EXPECT_EQ(FolderEntries(p.dir.path()), (std::vector<std::string>{"Vieux.cob", "Vieux.txt"}));
+
+    EXPECT_TRUE(p.listCompte.CreerCompte("Vieux"));
+    EXPECT_EQ(FolderEntries(p.dir.path()), std::vector<std::string>{"Vieux.ccp"});
+    EXPECT_EQ(ReadFileBytes(native("Vieux.ccp")), "0");
+}
+
 TEST_F(AccountListTest, CreatingADeletedAccountsNameRemovesItsOldBinAndLabels) {
     touch("Vieux.cob", "1\r\n20240302\x01Loyer\x01" "10\x01" "20240201\x01" "1\r\n");
     touch("Vieux.txt", "Loyer\r\n");

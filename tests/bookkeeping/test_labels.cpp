@@ -136,6 +136,22 @@ TEST_F(LabelsTest, AFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_TRUE(p.boxes.boxes.empty());
 }
 
+TEST_F(LabelsTest, OnAFullDiskTheFileIsNotCreatedEmpty) {
+    p.writeAccount("Courant", kAccount);
+    {
+        FileSizeLimit full(0);
+        p.openInWindow("Courant");
+    }
+    EXPECT_EQ(ComboItems(), kPresets);
+    EXPECT_FALSE(NativeExists(p.file("Courant.txt")));
+    EXPECT_EQ(FolderEntries(p.dir.path()), std::vector<std::string>{"Courant.ccp"}) << "no temporary file left";
+
+    // The next showing, with room again, creates it whole.
+    showAgain();
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.txt")), kPresetBytes);
+    EXPECT_EQ(ComboItems(), kPresets);
+}
+
 TEST_F(LabelsTest, AnEmptiedFileStaysEmpty) {
     openCourant();
     ASSERT_EQ(ComboItems().size(), 6u);

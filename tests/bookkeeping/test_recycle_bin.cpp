@@ -169,6 +169,44 @@ TEST_F(RecycleBinTest, MissingFileGivesAnEmptyBinAndTheFirstSaveCreatesIt) {
     EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")), "0\r\n");
 }
 
+TEST_F(RecycleBinTest, OnAFullDiskTheFirstSaveCreatesNoFile) {
+    load();
+    add(20240302, "Loyer", 450.5, true, 20240201);
+    {
+        FileSizeLimit full(0);
+        EXPECT_FALSE(p.corbeille.Sauvegarder());
+    }
+    EXPECT_EQ(ShownBoxes(p.boxes),
+              (std::vector<Box>{{"La corbeille n'a pas put \xEAtre enregistrer", "Erreur sauvegarde", 0x10}}));
+    EXPECT_EQ(FolderEntries(p.dir.path()), std::vector<std::string>{}) << "no empty bin, no temporary file";
+
+    // Once there is room the file appears whole, with the permissions of a new file.
+    EXPECT_TRUE(p.corbeille.Sauvegarder());
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")),
+              "1\r\n20240302\x01Loyer\x01" "450.5\x01" "20240201\x01" "1\r\n");
+    mode_t mask = umask(0);
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat(p.file("Courant.cob").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+}
+
+TEST_F(RecycleBinTest, OnAFullDiskTheDamagedFileIsKeptAsItIsAndNoCopyLeft) {
+    const std::string damaged = BinFixture("count_larger.cob");
+    WriteFileBytes(p.file("Courant.cob"), damaged);
+    load();
+    {
+        FileSizeLimit full(0);
+        EXPECT_FALSE(p.corbeille.Sauvegarder());
+    }
+    EXPECT_EQ(FolderEntries(p.dir.path()), std::vector<std::string>{"Courant.cob"});
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")), damaged);
+
+    EXPECT_TRUE(p.corbeille.Sauvegarder());
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.cob.endommage")), damaged);
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")).substr(0, 3), "2\r\n");
+}
+
 TEST_F(RecycleBinTest, UnreadableFileGivesItsOwnBox) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
     WriteFileBytes(p.file("Courant.cob"), BinFixture("four_entries.cob"));
