@@ -927,7 +927,7 @@ TApplication::TApplication()
           char buf[PATH_MAX];
           ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
           if (n <= 0) return AnsiString();
-          return AnsiString(WindowsPath(std::string(buf, (size_t)n)));
+          return AnsiString(ProgramPath(std::string(buf, (size_t)n)));
       }) {}
 
 TApplication::~TApplication() { DestroyForms(); }

@@ -39,11 +39,34 @@ std::string matchCase(const std::string& native) {
 
 }  // namespace
 
-std::string NativePath(const std::string& windowsPath) {
+namespace {
+
+// The program's folder when its own form does not lead back to it (see ProgramPath).
+struct FolderMapping {
+    std::string windows;  // the program's form, no trailing backslash
+    std::string native;
+};
+
+FolderMapping& programFolder() {
+    static FolderMapping mapping;
+    return mapping;
+}
+
+std::string plainNative(const std::string& windowsPath) {
     std::string p = Cp1252ToUtf8(windowsPath);
     for (char& c : p)
         if (c == '\\') c = '/';
-    return matchCase(p);
+    return p;
+}
+
+}  // namespace
+
+std::string NativePath(const std::string& windowsPath) {
+    const FolderMapping& m = programFolder();
+    size_t n = m.windows.size();
+    if (n && windowsPath.compare(0, n, m.windows) == 0 && (windowsPath.size() == n || windowsPath[n] == '\\'))
+        return matchCase(m.native + plainNative(windowsPath.substr(n)));
+    return matchCase(plainNative(windowsPath));
 }
 
 std::string WindowsPath(const std::string& nativePath) {
@@ -52,6 +75,22 @@ std::string WindowsPath(const std::string& nativePath) {
     for (char& c : p)
         if (c == '/') c = '\\';
     return p;
+}
+
+std::string ProgramPath(const std::string& nativeExe) {
+    std::string exe = WindowsPath(nativeExe);
+    size_t slash = nativeExe.rfind('/');
+    size_t backslash = exe.rfind('\\');
+    FolderMapping& m = programFolder();
+    m = FolderMapping();
+    if (slash != std::string::npos && backslash != std::string::npos) {
+        std::string native = nativeExe.substr(0, slash);
+        std::string windows = exe.substr(0, backslash);
+        // Letters without a Windows-1252 form became '?', a backslash in a name became a
+        // folder separator: the program's form of the folder then needs mapping back.
+        if (plainNative(windows) != native) m = FolderMapping{windows, native};
+    }
+    return exe;
 }
 
 namespace {

@@ -78,6 +78,11 @@ bool FileExists(const std::string& path);
 std::string NativePath(const std::string& windowsPath);
 // A native path (UTF-8) in the program's form (backslashes, Windows-1252).
 std::string WindowsPath(const std::string& nativePath);
+// The executable's path in the program's form. When that form of its folder does not lead
+// back to it (letters without a Windows-1252 form, a backslash in a name), NativePath maps
+// every path that starts with the folder's program form back to the real folder, so the
+// account folder beside the executable works wherever it is.
+std::string ProgramPath(const std::string& nativeExe);
 
 // ---- processes -----------------------------------------------------------
 

@@ -1,10 +1,13 @@
 // The account folder and its list (ListCompte, Explorateur), the account picker and the
 // account-creation dialog.
+#include <sys/wait.h>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -380,6 +383,44 @@ TEST_F(AccountListTest, SupprimerReportsAnAccountFileThatCannotBeDeleted) {
     EXPECT_TRUE(FormUtilisateur->Enabled);
     EXPECT_TRUE(exists("Vieux.txt")) << "the labels file is left alone";
     EXPECT_TRUE(ListedNames().empty());
+}
+
+// ---- an account folder whose path has no Windows-1252 form ---------------------------------
+
+// Run by the test below in a copy of this binary placed in such a folder: the account
+// folder comes from the executable's path, as at start-up.
+void CheckAccountsBesideTheExecutable() {
+    Program p;
+    p.listCompte.InitRepertoire();
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    std::string folder = exe.substr(0, exe.rfind('/'));
+    WriteFileBytes(folder + "/Epargne.ccp", Fixture("crlf.ccp"));
+
+    ASSERT_TRUE(p.listCompte.CreerCompte("Courant"));
+    EXPECT_EQ(ReadFileBytes(folder + "/Courant.ccp"), "0");
+    FormUtilisateur->Show();
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Courant", "Epargne"}));
+    p.openInWindow("Epargne");
+    EXPECT_EQ(p.compte.Transactions.size(), 2u);
+    FormCompte->BtmListCompte->Click();
+    EXPECT_TRUE(NativeExists(folder + "/Epargne.cob"));
+    EXPECT_TRUE(p.boxes.boxes.empty());
+}
+
+TEST(AccountFolderWithoutWindows1252Form, AccountsAreCreatedListedOpenedAndSaved) {
+    if (std::getenv("LIRVAN_BESIDE_EXECUTABLE")) {
+        CheckAccountsBesideTheExecutable();
+        return;
+    }
+    TempDir dir;
+    const std::string folder = dir.file("\xE8\xB4\xA6\xE6\x88\xB7");  // Chinese letters
+    fs::create_directory(folder);
+    const std::string copy = folder + "/test_account_list";
+    fs::copy_file(fs::read_symlink("/proc/self/exe"), copy);
+    const std::string command = "cd '" + folder + "' && LIRVAN_BESIDE_EXECUTABLE=1 '" + copy +
+                                "' --gtest_filter=AccountFolderWithoutWindows1252Form.* >output.txt 2>&1";
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFileBytes(folder + "/output.txt");
 }
 
 // ---- the marker "mun" ------------------------------------------------------------------
