@@ -18,11 +18,11 @@
 
 // ---- message boxes -------------------------------------------------------------
 
-int Boite(TForm* desactivee, const AnsiString& texte, const char* titre, UINT drapeaux) {
-    if (desactivee) desactivee->Enabled = false;
-    int reponse = MessageBoxA(GetDesktopWindow(), texte.c_str(), titre, drapeaux);
-    if (desactivee) desactivee->Enabled = true;
-    return reponse;
+int ShowBox(TForm* disabled, const AnsiString& text, const char* caption, UINT flags) {
+    if (disabled) disabled->Enabled = false;
+    int answer = MessageBoxA(GetDesktopWindow(), text.c_str(), caption, flags);
+    if (disabled) disabled->Enabled = true;
+    return answer;
 }
 
 // ---- the account window's input ----------------------------------------------
@@ -41,25 +41,25 @@ void ChooseDebitOrCredit(bool debit) {
 
 // ---- dates -----------------------------------------------------------------
 
-AnsiString TexteDate(int date) {
-    int annee = date / 10000;
-    int mois = (date - annee * 10000) / 100;
-    int jour = date - annee * 10000 - mois * 100;
-    AnsiString texte;
-    if (jour < 10) texte += "0";
-    texte += IntToStr(jour) + "\\";
-    if (mois < 10) texte += "0";
-    texte += IntToStr(mois) + "\\" + IntToStr(annee);
-    return texte;
+AnsiString DateText(int date) {
+    int year = date / 10000;
+    int month = (date - year * 10000) / 100;
+    int day = date - year * 10000 - month * 100;
+    AnsiString text;
+    if (day < 10) text += "0";
+    text += IntToStr(day) + "\\";
+    if (month < 10) text += "0";
+    text += IntToStr(month) + "\\" + IntToStr(year);
+    return text;
 }
 
-int NumeroDate(TDateTime date) {
-    unsigned short annee, mois, jour;
-    DecodeDate(date, annee, mois, jour);
-    return annee * 10000 + mois * 100 + jour;
+int DateNumber(TDateTime date) {
+    unsigned short year, month, day;
+    DecodeDate(date, year, month, day);
+    return year * 10000 + month * 100 + day;
 }
 
-TDateTime DateDeNumero(int date) {
+TDateTime DateOfNumber(int date) {
     return EncodeDate(date / 10000, (date % 10000) / 100, date % 100);
 }
 
@@ -83,12 +83,12 @@ void Compte::ViderTransactions() {
     Transactions.clear();
 }
 
-void Compte::CalculerSoldes(ListeTransactions::iterator depuis) {
+void Compte::CalculerSoldes(TransactionList::iterator depuis) {
     if (depuis == Transactions.end()) return;
-    double solde = depuis == Transactions.begin() ? SoldeDepart : (*std::prev(depuis))->Solde;
+    double balance = depuis == Transactions.begin() ? SoldeDepart : (*std::prev(depuis))->Solde;
     for (auto it = depuis; it != Transactions.end(); ++it) {
-        solde = solde + Signe(*it);
-        (*it)->Solde = solde;
+        balance = balance + SignedAmount(*it);
+        (*it)->Solde = balance;
     }
 }
 
@@ -101,32 +101,32 @@ AnsiString Compte::ArrondirSolde(double valeur, int decimales) {
 void Compte::AfficherFiche(ModeFiche mode) {
     TFormCompte* f = FormCompte;
     int n = (int)Transactions.size();
-    int nbFiches = (n - 1) / TransactionsParFiche + 1;
+    int pageCount = (n - 1) / TransactionsPerPage + 1;
 
-    if (mode == FicheCourante && n < DebutFiche + TransactionsParFiche) mode = DerniereFiche;
-    bool deplace = false;
+    if (mode == FicheCourante && n < DebutFiche + TransactionsPerPage) mode = DerniereFiche;
+    bool moved = false;
     if (mode == FichePrecedente && NumFiche > 1) {
-        DebutFiche -= TransactionsParFiche;
+        DebutFiche -= TransactionsPerPage;
         NumFiche--;
-        deplace = true;
-    } else if (mode == FicheSuivante && NumFiche < nbFiches) {
-        DebutFiche += TransactionsParFiche;
+        moved = true;
+    } else if (mode == FicheSuivante && NumFiche < pageCount) {
+        DebutFiche += TransactionsPerPage;
         NumFiche++;
-        deplace = true;
+        moved = true;
     }
-    if (mode == DerniereFiche || (deplace && NumFiche == nbFiches)) {
-        DebutFiche = (nbFiches - 1) * TransactionsParFiche;
-        NumFiche = nbFiches;
-    } else if (mode == PremiereFiche || (deplace && NumFiche == 1)) {
+    if (mode == DerniereFiche || (moved && NumFiche == pageCount)) {
+        DebutFiche = (pageCount - 1) * TransactionsPerPage;
+        NumFiche = pageCount;
+    } else if (mode == PremiereFiche || (moved && NumFiche == 1)) {
         DebutFiche = 0;
         NumFiche = 1;
     }
 
-    f->LabelFiche->Caption = IntToStr(NumFiche) + " / " + IntToStr(nbFiches);
+    f->LabelFiche->Caption = IntToStr(NumFiche) + " / " + IntToStr(pageCount);
 
-    TStringGrid* grille = f->StringGridCompte;
-    for (int r = 0; r < TransactionsParFiche; r++) {
-        for (int c = 0; c < 5; c++) grille->Cells[c][r] = "";
+    TStringGrid* grid = f->StringGridCompte;
+    for (int r = 0; r < TransactionsPerPage; r++) {
+        for (int c = 0; c < 5; c++) grid->Cells[c][r] = "";
         f->CheckListBoxEtat->Checked[r] = false;
         f->CheckListBoxEtatVerif->Checked[r] = false;
     }
@@ -134,19 +134,19 @@ void Compte::AfficherFiche(ModeFiche mode) {
     if (n > 0) {
         auto it = Transactions.begin();
         for (int i = 0; i < DebutFiche && it != Transactions.end(); i++) ++it;
-        for (int r = 0; r < TransactionsParFiche && it != Transactions.end(); r++, ++it) {
+        for (int r = 0; r < TransactionsPerPage && it != Transactions.end(); r++, ++it) {
             Transaction* t = *it;
-            grille->Cells[0][r] = TexteDate(t->Date);
-            grille->Cells[1][r] = t->Libelle;
-            grille->Cells[t->Debit ? 2 : 3][r] = FloatToStr(t->Montant);
-            grille->Cells[4][r] = ArrondirSolde(t->Solde, 2);
+            grid->Cells[0][r] = DateText(t->Date);
+            grid->Cells[1][r] = t->Libelle;
+            grid->Cells[t->Debit ? 2 : 3][r] = FloatToStr(t->Montant);
+            grid->Cells[4][r] = ArrondirSolde(t->Solde, 2);
             f->CheckListBoxEtat->Checked[r] = t->Etat;
             f->CheckListBoxEtatVerif->Checked[r] = t->Verif;
         }
     }
 
-    double theorique = Transactions.empty() ? SoldeDepart : Transactions.back()->Solde;
-    f->LabelSoldeTheorique->Caption = "Solde Théorique : " + ArrondirSolde(theorique, 2) + " €";
+    double theoretical = Transactions.empty() ? SoldeDepart : Transactions.back()->Solde;
+    f->LabelSoldeTheorique->Caption = "Solde Théorique : " + ArrondirSolde(theoretical, 2) + " €";
 }
 
 void Compte::AfficherResteACocher() {
@@ -159,24 +159,24 @@ void Compte::AfficherSoldeReel() {
 
 // ---- the account file -------------------------------------------------------
 
-AnsiString Compte::LireLigne(std::istream& flux, bool* suite) {
-    AnsiString texte;
-    while (!flux.eof()) {
-        int octet = flux.get();
-        if (octet == std::char_traits<char>::eof() || octet == '\r') {
-            flux.get();
+AnsiString Compte::LireLigne(std::istream& stream, bool* suite) {
+    AnsiString text;
+    while (!stream.eof()) {
+        int byte = stream.get();
+        if (byte == std::char_traits<char>::eof() || byte == '\r') {
+            stream.get();
             break;
         }
-        if (octet == '\n') break;
-        texte += (char)octet;
+        if (byte == '\n') break;
+        text += (char)byte;
     }
-    if (suite) *suite = !flux.eof();
-    return texte;
+    if (suite) *suite = !stream.eof();
+    return text;
 }
 
-void Compte::PointEnVirgule(AnsiString& texte) {
+void Compte::PointEnVirgule(AnsiString& text) {
     // Files hold "."; the conversion takes the locale's separator.
-    for (char& c : texte)
+    for (char& c : text)
         if (c == '.') c = DecimalSeparator;
 }
 
@@ -194,16 +194,16 @@ AnsiString LabelsFileText(std::istream& file) {
     return text;
 }
 
-void CaptionsCompte(const AnsiString& nom) {
-    FormCompte->Caption = "  Compte :    " + nom;
-    FormCorbeille->Caption = "  Compte :    " + nom;
+void SetAccountCaptions(const AnsiString& name) {
+    FormCompte->Caption = "  Compte :    " + name;
+    FormCorbeille->Caption = "  Compte :    " + name;
 }
 
 }  // namespace
 
-int Compte::Ouvrir(AnsiString chemin, AnsiString nom) {
+int Compte::Ouvrir(AnsiString path, AnsiString name) {
     // The transaction being modified is freed below: the modification ends as "Annuler" does.
-    if (EnModeModification()) QuitterModif();
+    if (InModifyMode()) QuitterModif();
     ViderTransactions();
     DebutFiche = 0;
     NumFiche = 0;
@@ -212,62 +212,62 @@ int Compte::Ouvrir(AnsiString chemin, AnsiString nom) {
     ResteACocher = 0;
     SoldeReel = 0;
     try {
-        corbeille->Charger(chemin);
+        corbeille->Charger(path);
 
-        WinInFile fichier(chemin, std::ios::in | std::ios::binary);
-        if (!fichier.is_open()) return 0;
+        WinInFile file(path, std::ios::in | std::ios::binary);
+        if (!file.is_open()) return 0;
 
-        int nombre = StrToInt(LireLigne(fichier));
-        AnsiString depart = LireLigne(fichier);
+        int count = StrToInt(LireLigne(file));
+        AnsiString startLine = LireLigne(file);
         // An empty starting line is a new account only when nothing follows it: with
         // records after it the file is damaged, and asking would have the next save write
         // the account without them.
-        if (depart.empty() && fichier.peek() != std::char_traits<char>::eof()) return 0;
-        if (depart.empty()) {
+        if (startLine.empty() && file.peek() != std::char_traits<char>::eof()) return 0;
+        if (startLine.empty()) {
             if (FormSolde->ShowModal() != mrOk) return 2;
             SoldeDepart = StrToFloat(FormSolde->EditSolde->Text);
-            DateDepart = NumeroDate(FormSolde->DateTimePickerSolde->Date);
-            Chemin = chemin;
-            Nom = nom;
-            CaptionsCompte(Nom);
+            DateDepart = DateNumber(FormSolde->DateTimePickerSolde->Date);
+            Chemin = path;
+            Nom = name;
+            SetAccountCaptions(Nom);
             SoldeReel = SoldeDepart;
             AfficherResteACocher();
             AfficherSoldeReel();
             return 1;
         }
 
-        RecordReader debut(depart);
-        AnsiString champDate = debut.Field();
-        SoldeDepart = ReadNumber(debut.Field());
-        DateDepart = StrToInt(champDate);
+        RecordReader startFields(startLine);
+        AnsiString dateField = startFields.Field();
+        SoldeDepart = ReadNumber(startFields.Field());
+        DateDepart = StrToInt(dateField);
         SoldeReel = SoldeDepart;
 
-        for (int i = 0; i < nombre; i++) {
-            RecordReader ligne(LireLigne(fichier));
-            AnsiString date = ligne.SeparatedField();
-            AnsiString libelle = ligne.SeparatedField();
-            AnsiString montant = ligne.SeparatedField();
-            AnsiString drapeaux = ligne.Bytes(3);
+        for (int i = 0; i < count; i++) {
+            RecordReader record(LireLigne(file));
+            AnsiString date = record.SeparatedField();
+            AnsiString label = record.SeparatedField();
+            AnsiString amount = record.SeparatedField();
+            AnsiString flags = record.Bytes(3);
 
             auto t = std::make_unique<Transaction>();
             t->Date = StrToInt(date);
-            t->Libelle = libelle;
-            t->Montant = ReadNumber(montant);
-            t->Debit = ReadFlag(drapeaux[0]);
-            t->Etat = ReadFlag(drapeaux[1]);
-            t->Verif = ReadFlag(drapeaux[2]);
+            t->Libelle = label;
+            t->Montant = ReadNumber(amount);
+            t->Debit = ReadFlag(flags[0]);
+            t->Etat = ReadFlag(flags[1]);
+            t->Verif = ReadFlag(flags[2]);
             t->Solde = 0;
             if (t->Etat)
-                SoldeReel += Signe(t.get());
+                SoldeReel += SignedAmount(t.get());
             else
                 ResteACocher++;
             Transactions.push_back(t.release());
         }
-        fichier.close();
+        file.close();
 
-        Chemin = chemin;
-        Nom = nom;
-        CaptionsCompte(Nom);
+        Chemin = path;
+        Nom = name;
+        SetAccountCaptions(Nom);
         CalculerSoldes(Transactions.begin());
         AfficherResteACocher();
         AfficherSoldeReel();
@@ -278,10 +278,10 @@ int Compte::Ouvrir(AnsiString chemin, AnsiString nom) {
 }
 
 bool Compte::Enregistrer() {
-    AnsiString contenu = IntToStr(Transactions.size()) + "\n";
-    contenu += RecordWriter().Integer(DateDepart).Number(SoldeDepart).Line() + "\n";
+    AnsiString content = IntToStr(Transactions.size()) + "\n";
+    content += RecordWriter().Integer(DateDepart).Number(SoldeDepart).Line() + "\n";
     for (const Transaction* t : Transactions)
-        contenu += RecordWriter()
+        content += RecordWriter()
                        .Integer(t->Date)
                        .Label(t->Libelle)
                        .Number(t->Montant)
@@ -291,9 +291,9 @@ bool Compte::Enregistrer() {
 
     // Written to a temporary file and renamed over the old one: a failed save leaves the
     // account file as it was. The account file must exist: nothing is created here.
-    if (!ReplaceFileContent(Chemin, contenu)) {
-        Boite(FormCompte, "Le compte \"" + Nom + "\" n'a pas put être enregistrer",
-              "Erreur sauvegarde", MB_OK | MB_ICONERROR);
+    if (!ReplaceFileContent(Chemin, content)) {
+        ShowBox(FormCompte, "Le compte \"" + Nom + "\" n'a pas put être enregistrer",
+                "Erreur sauvegarde", MB_OK | MB_ICONERROR);
         return false;
     }
     return corbeille->Sauvegarder();
@@ -301,25 +301,25 @@ bool Compte::Enregistrer() {
 
 // ---- transaction operations -----------------------------------------------
 
-ListeTransactions::iterator Compte::PositionLigne(int ligne) {
-    int index = DebutFiche + ligne;
-    if (ligne < 0 || index < 0 || index >= (int)Transactions.size()) return Transactions.end();
+TransactionList::iterator Compte::RowPosition(int row) {
+    int index = DebutFiche + row;
+    if (row < 0 || index < 0 || index >= (int)Transactions.size()) return Transactions.end();
     return std::next(Transactions.begin(), index);
 }
 
-int Compte::DateSaisie() const { return NumeroDate(FormCompte->DateTimePicker->Date); }
+int Compte::InputDate() const { return DateNumber(FormCompte->DateTimePicker->Date); }
 
-bool Compte::DateAvantDepart() {
-    if (DateDepart <= DateSaisie()) return false;
-    Boite(FormCompte, "La Date est antérieure à celle du départ.", "Erreur Date",
-          MB_OK | MB_ICONERROR);
+bool Compte::DateBeforeStart() {
+    if (DateDepart <= InputDate()) return false;
+    ShowBox(FormCompte, "La Date est antérieure à celle du départ.", "Erreur Date",
+            MB_OK | MB_ICONERROR);
     return true;
 }
 
-Transaction* Compte::TransactionSaisie() const {
+Transaction* Compte::InputTransaction() const {
     TFormCompte* f = FormCompte;
     auto t = std::make_unique<Transaction>();
-    t->Date = DateSaisie();
+    t->Date = InputDate();
     t->Montant = StrToFloat(f->EditMontant->Text);
     t->Libelle = f->ComboBoxLibelle->Text;
     t->Debit = f->RadioButtonDebit->Checked;
@@ -329,16 +329,16 @@ Transaction* Compte::TransactionSaisie() const {
     return t.release();
 }
 
-void Compte::Retirer(ListeTransactions::iterator position) {
+void Compte::Remove(TransactionList::iterator position) {
     delete *position;
-    auto suivante = Transactions.erase(position);
-    CalculerSoldes(suivante);
+    auto next = Transactions.erase(position);
+    CalculerSoldes(next);
     AfficherFiche(FicheCourante);
 }
 
 void Compte::AjouterTransaction(bool nouvelle) {
-    if (DateAvantDepart()) return;
-    Transaction* t = TransactionSaisie();
+    if (DateBeforeStart()) return;
+    Transaction* t = InputTransaction();
     auto position = Transactions.begin();
     while (position != Transactions.end() && (*position)->Date <= t->Date) ++position;
     position = Transactions.insert(position, t);
@@ -354,32 +354,32 @@ void Compte::AjouterTransaction(bool nouvelle) {
 }
 
 void Compte::SupprimerTransaction(int ligne, bool confirmer) {
-    auto position = PositionLigne(ligne);
+    auto position = RowPosition(ligne);
     if (position == Transactions.end()) return;
     if (confirmer) {
-        if (Boite(FormCompte, "Voulez-vous supprimer cette transaction ?", "Demande de suppression",
-                  MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        if (ShowBox(FormCompte, "Voulez-vous supprimer cette transaction ?", "Demande de suppression",
+                    MB_YESNO | MB_ICONINFORMATION) != IDYES)
             return;
         Transaction* t = *position;
         if (!t->Etat) {
             ResteACocher--;
             AfficherResteACocher();
         } else {
-            SoldeReel -= Signe(t);
+            SoldeReel -= SignedAmount(t);
             AfficherSoldeReel();
         }
         corbeille->Ajouter(position);
     }
-    Retirer(position);
+    Remove(position);
 }
 
 void Compte::Modifier(int ligne) {
-    auto position = PositionLigne(ligne);
+    auto position = RowPosition(ligne);
     if (position == Transactions.end()) return;
     Transaction* t = *position;
     TFormCompte* f = FormCompte;
     // Encoding the date first: a damaged date fails before modify mode starts.
-    TDateTime date = DateDeNumero(t->Date);
+    TDateTime date = DateOfNumber(t->Date);
     EnModification = position;
     f->ComboBoxLibelle->Text = t->Libelle;
     f->EditMontant->Text = FloatToStr(t->Montant);
@@ -391,27 +391,27 @@ void Compte::Modifier(int ligne) {
 }
 
 void Compte::ModifOk() {
-    if (!EnModeModification()) return;
-    if (DateAvantDepart()) return;
-    Transaction* ancienne = *EnModification;
-    bool etait = ancienne->Etat;
-    double signe = Signe(ancienne);
-    if (ancienne->Date == DateSaisie()) {
-        Transaction* nouvelle = TransactionSaisie();
-        *EnModification = nouvelle;
-        delete ancienne;
+    if (!InModifyMode()) return;
+    if (DateBeforeStart()) return;
+    Transaction* old = *EnModification;
+    bool wasTicked = old->Etat;
+    double oldAmount = SignedAmount(old);
+    if (old->Date == InputDate()) {
+        Transaction* replacement = InputTransaction();
+        *EnModification = replacement;
+        delete old;
         CalculerSoldes(EnModification);
     } else {
         auto position = EnModification;
         EnModification = Transactions.end();  // never left pointing at the freed record
-        Retirer(position);
+        Remove(position);
         AjouterTransaction(false);
     }
     QuitterModif();
     AfficherFiche(FicheCourante);
-    if (etait) {
+    if (wasTicked) {
         ResteACocher++;
-        SoldeReel -= signe;
+        SoldeReel -= oldAmount;
         AfficherResteACocher();
         AfficherSoldeReel();
     }
@@ -430,16 +430,16 @@ void Compte::QuitterModif() {
 }
 
 bool Compte::ChangerEtat(int ligne, bool coche) {
-    auto position = PositionLigne(ligne);
+    auto position = RowPosition(ligne);
     if (position == Transactions.end()) return false;
     Transaction* t = *position;
     t->Etat = coche;
     if (coche) {
         ResteACocher--;
-        SoldeReel += Signe(t);
+        SoldeReel += SignedAmount(t);
     } else {
         ResteACocher++;
-        SoldeReel -= Signe(t);
+        SoldeReel -= SignedAmount(t);
     }
     AfficherResteACocher();
     AfficherSoldeReel();
@@ -447,7 +447,7 @@ bool Compte::ChangerEtat(int ligne, bool coche) {
 }
 
 bool Compte::ChangerVerif(int ligne, bool coche) {
-    auto position = PositionLigne(ligne);
+    auto position = RowPosition(ligne);
     if (position == Transactions.end()) return false;
     (*position)->Verif = coche;
     return true;
@@ -456,18 +456,18 @@ bool Compte::ChangerVerif(int ligne, bool coche) {
 // ---- labels -------------------------------------------------------------------
 
 void Compte::ChargerLibelles() {
-    TComboBox* boite = FormCompte->ComboBoxLibelle;
-    boite->Items->Clear();
-    boite->Text = "";
-    AnsiString fichier = Nom + ".txt";
-    WinInFile lecture(fichier, std::ios::in);
-    if (lecture.is_open()) {
-        std::istringstream texte(LabelsFileText(lecture));
-        lecture.close();
+    TComboBox* box = FormCompte->ComboBoxLibelle;
+    box->Items->Clear();
+    box->Text = "";
+    AnsiString file = Nom + ".txt";
+    WinInFile reader(file, std::ios::in);
+    if (reader.is_open()) {
+        std::istringstream text(LabelsFileText(reader));
+        reader.close();
         bool suite = true;
         while (suite) {
-            AnsiString ligne = LireLigne(texte, &suite);
-            if (!ligne.empty()) boite->Items->Add(StorableLabel(ligne));
+            AnsiString line = LireLigne(text, &suite);
+            if (!line.empty()) box->Items->Add(StorableLabel(line));
         }
         return;
     }
@@ -476,21 +476,21 @@ void Compte::ChargerLibelles() {
                                           "Intermarché", "Essence"};
     // A file that exists but cannot be read keeps the user's labels: only a missing file is
     // created with the presets. The presets are offered either way.
-    if (!FileExists(fichier)) {
-        AnsiString contenu;
-        for (const char* libelle : presets) contenu += AnsiString(libelle) + "\n";
-        CreateFileContent(fichier, contenu);  // whole or not at all: a later showing tries again
+    if (!FileExists(file)) {
+        AnsiString content;
+        for (const char* label : presets) content += AnsiString(label) + "\n";
+        CreateFileContent(file, content);  // whole or not at all: a later showing tries again
     }
-    for (const char* libelle : presets) boite->Items->Add(libelle);
+    for (const char* label : presets) box->Items->Add(label);
 }
 
 void Compte::EditerLibelles() {
-    AnsiString fichier = Nom + ".txt";
+    AnsiString file = Nom + ".txt";
     SHELLEXECUTEINFOA info = {};
     info.cbSize = 60;
     info.fMask = SEE_MASK_NOCLOSEPROCESS;
     info.lpVerb = "open";
-    info.lpFile = fichier.c_str();
+    info.lpFile = file.c_str();
     info.lpParameters = "";
     info.nShow = SW_SHOWDEFAULT;
     FormCompte->Visible = false;

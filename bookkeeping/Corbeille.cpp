@@ -11,8 +11,8 @@
 
 namespace {
 
-bool Question(const char* texte, const char* titre) {
-    return Boite(FormCorbeille, texte, titre, MB_YESNO | MB_ICONINFORMATION) == IDYES;
+bool Ask(const char* text, const char* caption) {
+    return ShowBox(FormCorbeille, text, caption, MB_YESNO | MB_ICONINFORMATION) == IDYES;
 }
 
 }  // namespace
@@ -22,168 +22,168 @@ Corbeille::Corbeille() : compte(nullptr) {}
 Corbeille::~Corbeille() { Effacer(); }
 
 void Corbeille::Effacer() {
-    for (TCorbeille* entree : Liste) delete entree;
+    for (TCorbeille* entry : Liste) delete entry;
     Liste.clear();
 }
 
-std::list<TCorbeille*>::iterator Corbeille::Entree(int k) {
+std::list<TCorbeille*>::iterator Corbeille::EntryAt(int k) {
     if (k < 0 || k >= (int)Liste.size()) return Liste.end();
     return std::next(Liste.begin(), k);
 }
 
-void Corbeille::Charger(AnsiString cheminCompte) {
-    NomFichier = cheminCompte.substr(0, cheminCompte.size() - 3) + "cob";
+void Corbeille::Charger(AnsiString accountPath) {
+    NomFichier = accountPath.substr(0, accountPath.size() - 3) + "cob";
     Effacer();
-    fichierEndommage = false;
+    damagedFile = false;
     if (!FileExists(NomFichier)) return;
 
-    WinInFile fichier(NomFichier, std::ios::in | std::ios::binary);
-    if (!fichier.is_open()) {
-        Boite(FormUtilisateur, "Impossible de recupere les données de la corbeille",
-              "Erreur d'ouverture", MB_OK | MB_ICONERROR);
+    WinInFile file(NomFichier, std::ios::in | std::ios::binary);
+    if (!file.is_open()) {
+        ShowBox(FormUtilisateur, "Impossible de recupere les données de la corbeille",
+                "Erreur d'ouverture", MB_OK | MB_ICONERROR);
         return;
     }
     try {
-        int nombre = StrToInt(Compte::LireLigne(fichier));
-        for (int i = 0; i < nombre; i++) {
-            RecordReader ligne(Compte::LireLigne(fichier));
-            AnsiString suppression = ligne.SeparatedField();
-            AnsiString libelle = ligne.SeparatedField();
-            AnsiString montant = ligne.SeparatedField();
-            AnsiString date = ligne.SeparatedField();
-            char debit = ligne.Bytes(1)[0];
+        int count = StrToInt(Compte::LireLigne(file));
+        for (int i = 0; i < count; i++) {
+            RecordReader record(Compte::LireLigne(file));
+            AnsiString deletionDate = record.SeparatedField();
+            AnsiString label = record.SeparatedField();
+            AnsiString amount = record.SeparatedField();
+            AnsiString date = record.SeparatedField();
+            char debit = record.Bytes(1)[0];
 
-            TCorbeille entree;
-            entree.Date = StrToInt(date);
-            entree.Libelle = libelle;
-            entree.Montant = ReadNumber(montant);
-            entree.Debit = ReadFlag(debit);
-            entree.DateSuppression = StrToInt(suppression);
-            Liste.push_back(new TCorbeille(entree));
+            TCorbeille entry;
+            entry.Date = StrToInt(date);
+            entry.Libelle = label;
+            entry.Montant = ReadNumber(amount);
+            entry.Debit = ReadFlag(debit);
+            entry.DateSuppression = StrToInt(deletionDate);
+            Liste.push_back(new TCorbeille(entry));
         }
     } catch (...) {
-        fichierEndommage = true;
-        Boite(FormUtilisateur,
-              "Impossible de recupere les données de la corbeille, le fichier est peut "
-              "être corromput.",
-              "Erreur d'ouverture", MB_OK | MB_ICONERROR);
+        damagedFile = true;
+        ShowBox(FormUtilisateur,
+                "Impossible de recupere les données de la corbeille, le fichier est peut "
+                "être corromput.",
+                "Erreur d'ouverture", MB_OK | MB_ICONERROR);
     }
 }
 
 void Corbeille::Afficher() {
-    TStringGrid* grille = FormCorbeille->StringGridCorbeille;
-    int nombre = (int)Liste.size();
-    grille->RowCount = nombre > 15 ? nombre : 15;
-    int lignes = grille->RowCount;
-    for (int r = 0; r < lignes; r++)
-        for (int c = 0; c < 5; c++) grille->Cells[c][r] = "";
+    TStringGrid* grid = FormCorbeille->StringGridCorbeille;
+    int count = (int)Liste.size();
+    grid->RowCount = count > 15 ? count : 15;
+    int rows = grid->RowCount;
+    for (int r = 0; r < rows; r++)
+        for (int c = 0; c < 5; c++) grid->Cells[c][r] = "";
     int r = 0;
-    for (TCorbeille* entree : Liste) {
-        grille->Cells[0][r] = TexteDate(entree->DateSuppression);
-        grille->Cells[1][r] = entree->Libelle;
-        grille->Cells[2][r] = FloatToStr(entree->Montant);
-        grille->Cells[3][r] = entree->Debit ? "Débit" : "Crédit";
-        grille->Cells[4][r] = TexteDate(entree->Date);
+    for (TCorbeille* entry : Liste) {
+        grid->Cells[0][r] = DateText(entry->DateSuppression);
+        grid->Cells[1][r] = entry->Libelle;
+        grid->Cells[2][r] = FloatToStr(entry->Montant);
+        grid->Cells[3][r] = entry->Debit ? "Débit" : "Crédit";
+        grid->Cells[4][r] = DateText(entry->Date);
         r++;
     }
 }
 
-void Corbeille::GarderCopieEndommagee() {
+void Corbeille::KeepDamagedCopy() {
     // Gone since the opening: nothing of it is left to lose.
     if (!FileExists(NomFichier)) {
-        fichierEndommage = false;
+        damagedFile = false;
         return;
     }
     // First free name beside the bin file: <name>.cob.endommage, then .endommage2, ...
-    WinInFile ancien(NomFichier, std::ios::in | std::ios::binary);
-    if (!ancien.is_open()) return;
-    std::string octets((std::istreambuf_iterator<char>(ancien)), std::istreambuf_iterator<char>());
-    AnsiString copie = NomFichier + ".endommage";
-    for (int n = 2; FileExists(copie); n++) copie = NomFichier + ".endommage" + IntToStr(n);
-    if (CreateFileContent(copie, octets, false)) fichierEndommage = false;
+    WinInFile old(NomFichier, std::ios::in | std::ios::binary);
+    if (!old.is_open()) return;
+    std::string bytes((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    AnsiString copy = NomFichier + ".endommage";
+    for (int n = 2; FileExists(copy); n++) copy = NomFichier + ".endommage" + IntToStr(n);
+    if (CreateFileContent(copy, bytes, false)) damagedFile = false;
 }
 
 bool Corbeille::Sauvegarder() {
-    if (fichierEndommage) GarderCopieEndommagee();
+    if (damagedFile) KeepDamagedCopy();
 
-    AnsiString contenu = IntToStr(Liste.size()) + "\n";
-    for (TCorbeille* entree : Liste)
-        contenu += RecordWriter()
-                       .Integer(entree->DateSuppression)
-                       .Label(entree->Libelle)
-                       .Number(entree->Montant)
-                       .Integer(entree->Date)
-                       .Flags({entree->Debit})
+    AnsiString content = IntToStr(Liste.size()) + "\n";
+    for (TCorbeille* entry : Liste)
+        content += RecordWriter()
+                       .Integer(entry->DateSuppression)
+                       .Label(entry->Libelle)
+                       .Number(entry->Montant)
+                       .Integer(entry->Date)
+                       .Flags({entry->Debit})
                        .Line() +
                    "\n";
     // The first save creates the file, whole or not at all.
-    bool ecrit = !fichierEndommage && (FileExists(NomFichier) ? ReplaceFileContent(NomFichier, contenu)
-                                                              : CreateFileContent(NomFichier, contenu));
-    if (!ecrit) {
-        Boite(FormCompte, "La corbeille n'a pas put être enregistrer", "Erreur sauvegarde",
-              MB_OK | MB_ICONERROR);
+    bool written = !damagedFile && (FileExists(NomFichier) ? ReplaceFileContent(NomFichier, content)
+                                                           : CreateFileContent(NomFichier, content));
+    if (!written) {
+        ShowBox(FormCompte, "La corbeille n'a pas put être enregistrer", "Erreur sauvegarde",
+                MB_OK | MB_ICONERROR);
         return false;
     }
     return true;
 }
 
-void Corbeille::Ajouter(ListeTransactions::iterator position) {
+void Corbeille::Ajouter(TransactionList::iterator position) {
     Transaction* t = *position;
-    TCorbeille* entree = new TCorbeille;
-    entree->Libelle = t->Libelle;
-    entree->Montant = t->Montant;
-    entree->Date = t->Date;
-    entree->Debit = t->Debit;
-    entree->DateSuppression = NumeroDate(Date());
-    Liste.push_front(entree);
+    TCorbeille* entry = new TCorbeille;
+    entry->Libelle = t->Libelle;
+    entry->Montant = t->Montant;
+    entry->Date = t->Date;
+    entry->Debit = t->Debit;
+    entry->DateSuppression = DateNumber(Date());
+    Liste.push_front(entry);
 }
 
 void Corbeille::Restaurer(int k) {
-    auto position = Entree(k);
+    auto position = EntryAt(k);
     if (position == Liste.end()) return;
-    if (!Question("Voulez vous restaurer cette transaction ?", "Demande de restauration")) return;
+    if (!Ask("Voulez vous restaurer cette transaction ?", "Demande de restauration")) return;
 
-    TCorbeille* entree = *position;
-    bool refusee = entree->Date < compte->DateDepart;
+    TCorbeille* entry = *position;
+    bool refused = entry->Date < compte->DateDepart;
     // A damaged date fails here, before the user's input is touched.
-    TDateTime dateEntree = DateDeNumero(entree->Date);
+    TDateTime entryDate = DateOfNumber(entry->Date);
 
     TFormCompte* f = FormCompte;
-    AnsiString montant = f->EditMontant->Text;
-    AnsiString libelle = f->ComboBoxLibelle->Text;
-    AnsiString date = DateTimeToStr(f->DateTimePicker->DateTime);
-    bool debit = f->RadioButtonDebit->Checked;
+    AnsiString savedAmount = f->EditMontant->Text;
+    AnsiString savedLabel = f->ComboBoxLibelle->Text;
+    AnsiString savedDate = DateTimeToStr(f->DateTimePicker->DateTime);
+    bool savedDebit = f->RadioButtonDebit->Checked;
 
-    f->EditMontant->Text = FloatToStr(entree->Montant);
-    f->ComboBoxLibelle->Text = entree->Libelle;
-    ChooseDebitOrCredit(entree->Debit);
-    f->DateTimePicker->Date = dateEntree;
+    f->EditMontant->Text = FloatToStr(entry->Montant);
+    f->ComboBoxLibelle->Text = entry->Libelle;
+    ChooseDebitOrCredit(entry->Debit);
+    f->DateTimePicker->Date = entryDate;
 
     compte->AjouterTransaction(true);
 
-    f->EditMontant->Text = montant;
-    f->ComboBoxLibelle->Text = libelle;
-    ChooseDebitOrCredit(debit);
-    f->DateTimePicker->DateTime = StrToDateTime(date);
+    f->EditMontant->Text = savedAmount;
+    f->ComboBoxLibelle->Text = savedLabel;
+    ChooseDebitOrCredit(savedDebit);
+    f->DateTimePicker->DateTime = StrToDateTime(savedDate);
 
-    if (!refusee) {
-        delete entree;
+    if (!refused) {
+        delete entry;
         Liste.erase(position);
     }
     Afficher();
 }
 
 void Corbeille::Supprimer(int k) {
-    auto position = Entree(k);
+    auto position = EntryAt(k);
     if (position == Liste.end()) return;
-    if (!Question("Voulez vous supprimer cette transaction ?", "Demande de suppression")) return;
+    if (!Ask("Voulez vous supprimer cette transaction ?", "Demande de suppression")) return;
     delete *position;
     Liste.erase(position);
     Afficher();
 }
 
 void Corbeille::Vider() {
-    if (!Question("Voulez vous vider la corbeille ?", "Vider Corbeille")) return;
+    if (!Ask("Voulez vous vider la corbeille ?", "Vider Corbeille")) return;
     Effacer();
     Afficher();
 }

@@ -19,13 +19,13 @@ AnsiString RecordReader::Field() {
 
 AnsiString RecordReader::SeparatedField() {
     if (position_ > line_.size() || line_.find(SeparateurChamp, position_) == AnsiString::npos)
-        throw EConvertError("champ manquant");
+        throw EConvertError("missing field");
     return Field();
 }
 
 AnsiString RecordReader::Bytes(size_t count) {
     if (position_ > line_.size() || line_.size() - position_ < count)
-        throw EConvertError("champ manquant");
+        throw EConvertError("missing field");
     AnsiString bytes = line_.substr(position_, count);
     position_ += count;
     return bytes;

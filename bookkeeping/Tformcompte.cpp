@@ -91,8 +91,8 @@ void TFormCompte::FormClose(TObject*, TCloseAction& Action) {
     // After a failed save the user decides: No keeps the window and everything in memory,
     // so the file can be given back its space or its rights and the close tried again.
     if (!compte->Enregistrer() &&
-        Boite(this, "Quitter sans enregistrer les modifications ?", "Erreur sauvegarde",
-              MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+        ShowBox(this, "Quitter sans enregistrer les modifications ?", "Erreur sauvegarde",
+                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
         Action = caNone;
         return;
     }
@@ -113,23 +113,23 @@ void TFormCompte::EditMontantChange(TObject*) { VerifierSaisie(); }
 
 void TFormCompte::ComboBoxLibelleChange(TObject*) {
     // A pasted line break or field separator would make the saved account unreadable.
-    AnsiString libelle = ComboBoxLibelle->Text;
-    AnsiString stockable = StorableLabel(libelle);
-    if (stockable != libelle) ComboBoxLibelle->Text = stockable;
+    AnsiString label = ComboBoxLibelle->Text;
+    AnsiString storable = StorableLabel(label);
+    if (storable != label) ComboBoxLibelle->Text = storable;
     VerifierSaisie();
 }
 
 void TFormCompte::VerifierSaisie() {
-    bool valide = false;
+    bool valid = false;
     try {
-        double montant = StrToFloat(EditMontant->Text);
-        AnsiString libelle = ComboBoxLibelle->Text;
-        valide = !libelle.empty() && montant >= 0;
+        double amount = StrToFloat(EditMontant->Text);
+        AnsiString label = ComboBoxLibelle->Text;
+        valid = !label.empty() && amount >= 0;
     } catch (...) {
-        valide = false;
+        valid = false;
     }
-    BtmAjout->Enabled = valide;
-    BtmModifOk->Enabled = valide;
+    BtmAjout->Enabled = valid;
+    BtmModifOk->Enabled = valid;
 }
 
 void TFormCompte::BtmAjoutClick(TObject*) { compte->AjouterTransaction(true); }
@@ -177,13 +177,13 @@ void TFormCompte::BtmListCompteClick(TObject*) {
 void TFormCompte::ImageProposClick(TObject*) { FormPropos->ShowModal(); }
 
 void TFormCompte::CheckListBoxEtatClickCheck(TObject*) {
-    int ligne = CheckListBoxEtat->ItemIndex;
-    if (!compte->ChangerEtat(ligne, CheckListBoxEtat->Checked[ligne]))
-        CheckListBoxEtat->Checked[ligne] = false;
+    int row = CheckListBoxEtat->ItemIndex;
+    if (!compte->ChangerEtat(row, CheckListBoxEtat->Checked[row]))
+        CheckListBoxEtat->Checked[row] = false;
 }
 
 void TFormCompte::CheckListBoxEtatVerifClickCheck(TObject*) {
-    int ligne = CheckListBoxEtatVerif->ItemIndex;
-    if (!compte->ChangerVerif(ligne, CheckListBoxEtatVerif->Checked[ligne]))
-        CheckListBoxEtatVerif->Checked[ligne] = false;
+    int row = CheckListBoxEtatVerif->ItemIndex;
+    if (!compte->ChangerVerif(row, CheckListBoxEtatVerif->Checked[row]))
+        CheckListBoxEtatVerif->Checked[row] = false;
 }

@@ -10,8 +10,8 @@
 Program::Program() {
     listCompte.Repertoire = WindowsPath(dir.path());
     Application->Title = "Lirvan";
-    CreerFiches();
-    Relier(listCompte, compte, corbeille, imprimer);
+    CreateForms();
+    WireObjects(listCompte, compte, corbeille, imprimer);
 }
 
 Program::~Program() { DestroyProgramForms(); }

@@ -172,18 +172,18 @@ TEST_F(AccountFileTest, OuvrirReadsMarksBalancesAndLabelsOfEachRecord) {
     copyFixture("crlf.ccp", "Courant");
     ASSERT_EQ(p.open("Courant"), 1);
     ASSERT_EQ(p.compte.Transactions.size(), 2u);
-    const Transaction* loyer = p.compte.Transactions.front();
-    const Transaction* salaire = p.compte.Transactions.back();
-    EXPECT_EQ(loyer->Libelle, "Loyer");
-    EXPECT_TRUE(loyer->Debit);
-    EXPECT_TRUE(loyer->Etat);
-    EXPECT_FALSE(loyer->Verif);
-    EXPECT_EQ(Cents(loyer->Solde), 9000);
-    EXPECT_EQ(salaire->Libelle, "Salaire");
-    EXPECT_FALSE(salaire->Debit);
-    EXPECT_FALSE(salaire->Etat);
-    EXPECT_TRUE(salaire->Verif);
-    EXPECT_EQ(Cents(salaire->Solde), 9500);
+    const Transaction* rent = p.compte.Transactions.front();
+    const Transaction* salary = p.compte.Transactions.back();
+    EXPECT_EQ(rent->Libelle, "Loyer");
+    EXPECT_TRUE(rent->Debit);
+    EXPECT_TRUE(rent->Etat);
+    EXPECT_FALSE(rent->Verif);
+    EXPECT_EQ(Cents(rent->Solde), 9000);
+    EXPECT_EQ(salary->Libelle, "Salaire");
+    EXPECT_FALSE(salary->Debit);
+    EXPECT_FALSE(salary->Etat);
+    EXPECT_TRUE(salary->Verif);
+    EXPECT_EQ(Cents(salary->Solde), 9500);
     EXPECT_EQ(FormCompte->LabelResteCocher->Caption, "Reste à cocher : 1");
     EXPECT_EQ(FormCompte->LabelSoldeReel->Caption, "Solde Réel :  90 €");
 
@@ -272,7 +272,7 @@ TEST_F(AccountFileTest, ClosingTheDialogGivesTwoAndTheNextOpeningAsksAgainWithTh
     int dateShown = 0;
     duringModal([&] {
         textShown = FormSolde->EditSolde->Text;
-        dateShown = NumeroDate(FormSolde->DateTimePickerSolde->Date);
+        dateShown = DateNumber(FormSolde->DateTimePickerSolde->Date);
         QTest::mouseClick(FormSolde->BtmOK->Widget(), Qt::LeftButton);
     });
     EXPECT_EQ(p.open("Neuf"), 1);
@@ -362,17 +362,17 @@ TEST_F(AccountFileTest, EnregistrerWritesTheExactBytesAndReadsBackToTheCent) {
     EXPECT_EQ(Cents(p.compte.SoldeDepart), 123456);
     EXPECT_EQ(p.compte.DateDepart, 20240101);
     ASSERT_EQ(p.compte.Transactions.size(), 2u);
-    const Transaction* salaire = p.compte.Transactions.front();
-    const Transaction* vide = p.compte.Transactions.back();
-    EXPECT_EQ(Cents(salaire->Montant), 1234567);
-    EXPECT_EQ(salaire->Libelle, "Salaire");
-    EXPECT_EQ(vide->Libelle, "");
-    EXPECT_EQ(Cents(vide->Montant), 10);
-    EXPECT_TRUE(vide->Debit);
-    EXPECT_FALSE(vide->Etat);
-    EXPECT_TRUE(vide->Verif);
+    const Transaction* salary = p.compte.Transactions.front();
+    const Transaction* unlabelled = p.compte.Transactions.back();
+    EXPECT_EQ(Cents(salary->Montant), 1234567);
+    EXPECT_EQ(salary->Libelle, "Salaire");
+    EXPECT_EQ(unlabelled->Libelle, "");
+    EXPECT_EQ(Cents(unlabelled->Montant), 10);
+    EXPECT_TRUE(unlabelled->Debit);
+    EXPECT_FALSE(unlabelled->Etat);
+    EXPECT_TRUE(unlabelled->Verif);
     EXPECT_EQ(Cents(p.compte.SoldeReel), 1358023);
-    EXPECT_EQ(Cents(vide->Solde), 1358013);
+    EXPECT_EQ(Cents(unlabelled->Solde), 1358013);
     EXPECT_EQ(p.compte.ResteACocher, 1);
 }
 

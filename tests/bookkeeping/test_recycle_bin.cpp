@@ -54,8 +54,8 @@ protected:
 
     AnsiString accountPath() { return p.listCompte.CheminCompte("Courant"); }
     void load() { p.corbeille.Charger(accountPath()); }
-    void add(int suppression, const char* libelle, double montant, bool debit, int date) {
-        p.corbeille.Liste.push_back(new TCorbeille{suppression, libelle, montant, debit, date});
+    void add(int deleted, const char* label, double amount, bool debit, int date) {
+        p.corbeille.Liste.push_back(new TCorbeille{deleted, label, amount, debit, date});
     }
     TStringGrid* grid() { return FormCorbeille->StringGridCorbeille; }
     QTableWidget* table() { return static_cast<QTableWidget*>(grid()->Widget()); }
@@ -285,10 +285,10 @@ TEST_F(RecycleBinTest, WindowShowsTheEntriesNewestFirst) {
         (*p.compte.Transactions.begin())->Montant = 0;  // the bin keeps its own copy
         FormCorbeille->Show();
         EXPECT_EQ(grid()->RowCount, n);
-        const AnsiString today = TexteDate(NumeroDate(Date()));
+        const AnsiString today = DateText(DateNumber(Date()));
         EXPECT_EQ(RowText(grid(), 0),
                   today + "|T" + std::to_string(n) + "|" + std::to_string(n) + "|Crédit|" +
-                      TexteDate(20240101 + n));
+                      DateText(20240101 + n));
         EXPECT_EQ(RowText(grid(), n - 1), today + "|T1|1|Crédit|02\\01\\2024");
     }
     p.corbeille.Effacer();
@@ -358,7 +358,7 @@ TEST_F(RecycleBinTest, RestoreOfAnEntryDatedBeforeTheStartStaysInTheBin) {
     EXPECT_EQ(f->ComboBoxLibelle->Text, "Essai");
     EXPECT_TRUE(f->RadioButtonCredit->Checked);
     EXPECT_FALSE(f->RadioButtonDebit->Checked);
-    EXPECT_EQ(NumeroDate(f->DateTimePicker->Date), 20240615);
+    EXPECT_EQ(DateNumber(f->DateTimePicker->Date), 20240615);
 }
 
 TEST_F(RecycleBinTest, RestoreBringsTheEntryBackUntickedAndShiftsTheRows) {
@@ -394,7 +394,7 @@ TEST_F(RecycleBinTest, RestoreBringsTheEntryBackUntickedAndShiftsTheRows) {
     EXPECT_EQ(RowText(grid(), 1), row2);
     EXPECT_EQ(RowText(grid(), 3), "||||");
     EXPECT_TRUE(f->RadioButtonCredit->Checked);
-    EXPECT_EQ(NumeroDate(f->DateTimePicker->Date), 20240615);
+    EXPECT_EQ(DateNumber(f->DateTimePicker->Date), 20240615);
     EXPECT_EQ(f->EditMontant->Text, "");
 }
 
@@ -435,9 +435,9 @@ TEST_F(RecycleBinTest, ThreeSelectedRowsActOnTheTopmost) {
             FormCorbeille->btmRestaurer->Click();
         else
             FormCorbeille->BtmSupprimer->Click();
-        std::vector<std::string> libelles;
-        for (const TCorbeille* e : p.corbeille.Liste) libelles.push_back(e->Libelle);
-        EXPECT_EQ(libelles, (std::vector<std::string>{"Avant", "Remise", "Prime"}));
+        std::vector<std::string> labels;
+        for (const TCorbeille* e : p.corbeille.Liste) labels.push_back(e->Libelle);
+        EXPECT_EQ(labels, (std::vector<std::string>{"Avant", "Remise", "Prime"}));
         EXPECT_EQ(p.compte.Transactions.size(), restore ? 3u : 2u);
     }
 }
