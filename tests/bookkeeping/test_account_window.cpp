@@ -719,6 +719,14 @@ TEST_F(AccountWindowTest, ClosingTheWindowSavesAndEndsTheProcess) {
 // The ways a save fails: the account file, or the recycle bin after it, cannot be written.
 enum class SaveFault { AccountFileDeleted, AccountFileReadOnly, BinBlockedByAFolder };
 
+void PrintTo(SaveFault fault, std::ostream* os) {
+    switch (fault) {
+        case SaveFault::AccountFileDeleted: *os << "account file deleted"; break;
+        case SaveFault::AccountFileReadOnly: *os << "account file read-only"; break;
+        case SaveFault::BinBlockedByAFolder: *os << "bin blocked by a folder"; break;
+    }
+}
+
 const Box kAccountNotSaved{"Le compte \"Courant\" n'a pas put \xEAtre enregistrer", "Erreur sauvegarde", 0x10};
 const Box kBinNotSaved{"La corbeille n'a pas put \xEAtre enregistrer", "Erreur sauvegarde", 0x10};
 const Box kQuitUnsaved{"Quitter sans enregistrer les modifications ?", "Erreur sauvegarde",
