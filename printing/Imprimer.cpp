@@ -7,6 +7,7 @@
 
 #include "CentRounding.h"
 #include "ClassLibrary.h"
+#include "DateText.h"
 #include "FileStreams.h"
 #include "Windows.h"
 
@@ -58,18 +59,6 @@ void Decomposer(int date, int& annee, int& mois, int& jour) {
     jour = date - annee * 10000 - mois * 100;
 }
 
-// dd\mm\yyyy
-AnsiString TexteDate(int date) {
-    int annee, mois, jour;
-    Decomposer(date, annee, mois, jour);
-    AnsiString texte;
-    if (jour < 10) texte += "0";
-    texte += IntToStr(jour) + "\\";
-    if (mois < 10) texte += "0";
-    texte += IntToStr(mois) + "\\" + IntToStr(annee);
-    return texte;
-}
-
 // "5 Mars 2006"
 AnsiString TextePeriode(int date) {
     int annee, mois, jour;
@@ -111,7 +100,7 @@ TForm* FicheCompte() {
 
 // ---- the statement ---------------------------------------------------------------
 
-void Imprimer::ImprimerReleve(AnsiString nom, const ListeTransactions& transactions, int debut,
+void Imprimer::ImprimerReleve(AnsiString nom, const TransactionList& transactions, int debut,
                               int fin) {
     ConfigurerPage();
 
@@ -184,7 +173,7 @@ void Imprimer::EcrireEnTete(std::ostream& flux, const AnsiString& nom) {
             "</TABLE>\n";
 }
 
-void Imprimer::EcrirePeriode(std::ostream& flux, const ListeTransactions& transactions,
+void Imprimer::EcrirePeriode(std::ostream& flux, const TransactionList& transactions,
                              int debut, int fin) {
     // An empty list has no balance to show: both are 0.
     double ouverture = 0;
@@ -227,7 +216,7 @@ void Imprimer::EcrirePeriode(std::ostream& flux, const ListeTransactions& transa
 }
 
 void Imprimer::EcrireTableau(std::ostream& flux, int& position,
-                             const ListeTransactions& transactions, int lignes) {
+                             const TransactionList& transactions, int lignes) {
     flux << "<BR><TABLE WIDTH=100% BORDER=1 CELLPADDING=2 CELLSPACING=0>\n"
             "  <COL WIDTH=35*>\n"
             "  <COL WIDTH=93*>\n"
@@ -258,17 +247,17 @@ void Imprimer::EcrireTableau(std::ostream& flux, int& position,
                                               "   <TD WIDTH=16%>"};
     int n = static_cast<int>(transactions.size());
     int depart = position;
-    ListeTransactions::const_iterator premiere = transactions.begin();
+    TransactionList::const_iterator premiere = transactions.begin();
     std::advance(premiere, depart < n ? depart : n);
     for (int colonne = 0; colonne < 5; colonne++) {
         flux << ouvertures[colonne] << "\n";
-        ListeTransactions::const_iterator it = premiere;
+        TransactionList::const_iterator it = premiere;
         for (int ligne = 0; ligne < lignes; ligne++) {
             const Transaction* t = depart + ligne < n ? *it++ : nullptr;
             AnsiString valeur;
             if (t) {
                 switch (colonne) {
-                    case 0: valeur = TexteDate(t->Date); break;
+                    case 0: valeur = DateText(t->Date); break;
                     case 1: valeur = TexteHtml(t->Libelle); break;
                     case 2: valeur = t->Debit ? FloatToStr(t->Montant) : AnsiString(); break;
                     case 3: valeur = t->Debit ? AnsiString() : FloatToStr(t->Montant); break;

@@ -12,7 +12,7 @@ class Imprimer {
 public:
     // The statement of `transactions` (read only, in list order) for the period from the day
     // `debut` to the day `fin` (yyyymmdd).
-    void ImprimerReleve(AnsiString nom, const ListeTransactions& transactions, int debut, int fin);
+    void ImprimerReleve(AnsiString nom, const TransactionList& transactions, int debut, int fin);
 
     // The page setup: empty header and footer, fixed margins.
     void ConfigurerPage();
@@ -30,10 +30,10 @@ public:
 private:
     void OuvrirDocument(std::ostream& flux);
     void EcrireEnTete(std::ostream& flux, const AnsiString& nom);
-    void EcrirePeriode(std::ostream& flux, const ListeTransactions& transactions, int debut,
+    void EcrirePeriode(std::ostream& flux, const TransactionList& transactions, int debut,
                        int fin);
     // `lignes` lines of the five columns from `position`, which ends `lignes` further on.
-    void EcrireTableau(std::ostream& flux, int& position, const ListeTransactions& transactions,
+    void EcrireTableau(std::ostream& flux, int& position, const TransactionList& transactions,
                        int lignes);
     void EcrireCellule(std::ostream& flux, const AnsiString& valeur);
     void EcrirePiedDePage(std::ostream& flux, int page, int pages, const AnsiString& date,

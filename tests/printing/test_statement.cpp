@@ -126,7 +126,7 @@ std::string Golden(const std::string& name) {
 // The transactions handed to the writer; it reads them only.
 struct Releve {
     std::vector<std::unique_ptr<Transaction>> owned;
-    ListeTransactions list;
+    TransactionList list;
     Releve& add(int date, const AnsiString& label, double amount, bool debit, double solde) & {
         owned.emplace_back(new Transaction{date, label, amount, debit, false, false, solde});
         list.push_back(owned.back().get());
