@@ -492,5 +492,39 @@ void Compte::EditerLibelles() {
 // ---- printing -------------------------------------------------------------------
 
 void Compte::LancerImpression() {
-    // The print options and the statement come with the printing work.
+    if (FormImpression->ShowModal() != mrOk) return;
+    // The statement takes its balances from its first and last transaction: with none,
+    // there is nothing to print.
+    auto rienAImprimer = [] {
+        Boite(FormCompte,
+              "Aucune transaction \xE0 imprimer pour cette p\xE9"
+              "riode.",
+              "Impression", MB_ICONINFORMATION);
+    };
+    if (FormImpression->Selection == 0) {
+        if (Transactions.empty()) {
+            rienAImprimer();
+            return;
+        }
+        imprimer->ImprimerReleve(Nom, Transactions, DateDepart, Transactions.back()->Date);
+        return;
+    }
+    int debut = FormImpression->DateDebut;
+    int fin = FormImpression->DateFin;
+    // In date order, the period's run ends at the first transaction after it.
+    ListeTransactions selection;  // owns nothing
+    bool commencee = false;
+    for (Transaction* t : Transactions) {
+        if (t->Date >= debut && t->Date <= fin) {
+            selection.push_back(t);
+            commencee = true;
+        } else if (commencee) {
+            break;
+        }
+    }
+    if (selection.empty()) {
+        rienAImprimer();
+        return;
+    }
+    imprimer->ImprimerReleve(Nom, selection, debut, fin);
 }
