@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "CentRounding.h"
-#include "DateText.h"
+#include "Dates.h"
 #include "Codepage.h"
 #include "Corbeille.h"
 #include "FileStreams.h"
@@ -41,16 +41,6 @@ void ChooseDebitOrCredit(bool debit) {
 }
 
 // ---- dates -----------------------------------------------------------------
-
-int DateNumber(TDateTime date) {
-    unsigned short year, month, day;
-    DecodeDate(date, year, month, day);
-    return year * 10000 + month * 100 + day;
-}
-
-TDateTime DateOfNumber(int date) {
-    return EncodeDate(date / 10000, (date % 10000) / 100, date % 100);
-}
 
 // ---- the record and its list ----------------------------------------------
 
@@ -495,36 +485,34 @@ void Compte::LancerImpression() {
     if (FormImpression->ShowModal() != mrOk) return;
     // The statement takes its balances from its first and last transaction: with none,
     // there is nothing to print.
-    auto rienAImprimer = [] {
-        Boite(FormCompte,
-              "Aucune transaction \xE0 imprimer pour cette p\xE9"
-              "riode.",
-              "Impression", MB_ICONINFORMATION);
+    auto nothingToPrint = [] {
+        ShowBox(FormCompte, "Aucune transaction à imprimer pour cette période.", "Impression",
+                MB_ICONINFORMATION);
     };
     if (FormImpression->Selection == 0) {
         if (Transactions.empty()) {
-            rienAImprimer();
+            nothingToPrint();
             return;
         }
         imprimer->ImprimerReleve(Nom, Transactions, DateDepart, Transactions.back()->Date);
         return;
     }
-    int debut = FormImpression->DateDebut;
-    int fin = FormImpression->DateFin;
+    int first = FormImpression->DateDebut;
+    int last = FormImpression->DateFin;
     // In date order, the period's run ends at the first transaction after it.
-    ListeTransactions selection;  // owns nothing
-    bool commencee = false;
+    TransactionList selection;  // owns nothing
+    bool begun = false;
     for (Transaction* t : Transactions) {
-        if (t->Date >= debut && t->Date <= fin) {
+        if (t->Date >= first && t->Date <= last) {
             selection.push_back(t);
-            commencee = true;
-        } else if (commencee) {
+            begun = true;
+        } else if (begun) {
             break;
         }
     }
     if (selection.empty()) {
-        rienAImprimer();
+        nothingToPrint();
         return;
     }
-    imprimer->ImprimerReleve(Nom, selection, debut, fin);
+    imprimer->ImprimerReleve(Nom, selection, first, last);
 }

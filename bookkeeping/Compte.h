@@ -4,7 +4,7 @@
 #include <istream>
 #include <list>
 
-#include "DateText.h"
+#include "Dates.h"
 #include "SysUtils.h"
 #include "Transaction.h"
 #include "Windows.h"
@@ -95,7 +95,3 @@ void ClearAmountAndLabel();
 // Chooses "Débit" or "Crédit" in the account window; the choice's OnClick runs when it changes.
 void ChooseDebitOrCredit(bool debit);
 
-// yyyymmdd of a date of the class library (its time of day ignored).
-int DateNumber(TDateTime date);
-// The class library's date of a yyyymmdd number; EConvertError for no valid day.
-TDateTime DateOfNumber(int date);

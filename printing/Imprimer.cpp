@@ -7,31 +7,31 @@
 
 #include "CentRounding.h"
 #include "ClassLibrary.h"
-#include "DateText.h"
+#include "Dates.h"
 #include "FileStreams.h"
 #include "Windows.h"
 
 namespace {
 
 // The first page's table takes 46 lines, every later page's 52.
-const int LignesPremierePage = 46;
-const int LignesPageSuivante = 52;
+const int FirstPageLines = 46;
+const int LaterPageLines = 52;
 
-struct Racine {
-    const char* nom;
-    HKEY cle;
+struct RootKeyName {
+    const char* name;
+    HKEY key;
 };
-const Racine Racines[] = {
+const RootKeyName RootKeys[] = {
     {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},   {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
     {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE}, {"HKEY_USERS", HKEY_USERS},
     {"HKEY_CURRENT_CONFIG", HKEY_CURRENT_CONFIG},
 };
 
 // The root key of a name, compared whole and with its case.
-bool TrouverRacine(const AnsiString& nom, HKEY& cle) {
-    for (const Racine& r : Racines) {
-        if (nom == r.nom) {
-            cle = r.cle;
+bool FindRootKey(const AnsiString& name, HKEY& key) {
+    for (const RootKeyName& r : RootKeys) {
+        if (name == r.name) {
+            key = r.key;
             return true;
         }
     }
@@ -39,55 +39,55 @@ bool TrouverRacine(const AnsiString& nom, HKEY& cle) {
 }
 
 // The user's own text in the document: no character of it becomes markup.
-AnsiString TexteHtml(const AnsiString& texte) {
-    AnsiString sortie;
-    for (char c : texte) {
+AnsiString HtmlText(const AnsiString& text) {
+    AnsiString out;
+    for (char c : text) {
         switch (c) {
-            case '&': sortie += "&amp;"; break;
-            case '<': sortie += "&lt;"; break;
-            case '>': sortie += "&gt;"; break;
-            case '"': sortie += "&quot;"; break;
-            default: sortie += c;
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
         }
     }
-    return sortie;
+    return out;
 }
 
-void Decomposer(int date, int& annee, int& mois, int& jour) {
-    annee = date / 10000;
-    mois = (date - annee * 10000) / 100;
-    jour = date - annee * 10000 - mois * 100;
+void SplitDate(int date, int& year, int& month, int& day) {
+    year = date / 10000;
+    month = (date - year * 10000) / 100;
+    day = date - year * 10000 - month * 100;
 }
 
 // "5 Mars 2006"
-AnsiString TextePeriode(int date) {
-    int annee, mois, jour;
-    Decomposer(date, annee, mois, jour);
-    return IntToStr(jour) + " " + Imprimer::NomMois(mois) + " " + IntToStr(annee);
+AnsiString PeriodText(int date) {
+    int year, month, day;
+    SplitDate(date, year, month, day);
+    return IntToStr(day) + " " + Imprimer::NomMois(month) + " " + IntToStr(year);
 }
 
 double Signe(const Transaction* t) { return t->Debit ? -t->Montant : t->Montant; }
 
 // The output stream's own number form: six significant digits and "." whatever the locale.
-AnsiString TexteFlux(double valeur) {
-    std::ostringstream flux;
-    flux.imbue(std::locale::classic());
-    flux << valeur;
-    return flux.str();
+AnsiString StreamNumberText(double value) {
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << value;
+    return stream.str();
 }
 
-AnsiString LigneSolde(double solde) {
-    bool rouge = solde < 0;
-    AnsiString ligne = "<P ALIGN=LEFT>";
-    if (rouge) ligne += "<FONT COLOR=\"#ff0000\">";
-    ligne += "<B>" + TexteFlux(solde) + " &euro;</B>";
-    if (rouge) ligne += "</FONT>";
-    return ligne + "</P>";
+AnsiString BalanceLine(double balance) {
+    bool red = balance < 0;
+    AnsiString line = "<P ALIGN=LEFT>";
+    if (red) line += "<FONT COLOR=\"#ff0000\">";
+    line += "<B>" + StreamNumberText(balance) + " &euro;</B>";
+    if (red) line += "</FONT>";
+    return line + "</P>";
 }
 
 // The account window, found by its name among the application's forms: the statement writer
 // knows no form of the program.
-TForm* FicheCompte() {
+TForm* AccountWindow() {
     if (!Application) return nullptr;
     for (int i = 0; i < Application->ComponentCount(); i++) {
         TForm* fiche = dynamic_cast<TForm*>(Application->Components(i));
@@ -100,13 +100,13 @@ TForm* FicheCompte() {
 
 // ---- the statement ---------------------------------------------------------------
 
-void Imprimer::ImprimerReleve(AnsiString nom, const TransactionList& transactions, int debut,
-                              int fin) {
+void Imprimer::ImprimerReleve(AnsiString name, const TransactionList& transactions, int first,
+                              int last) {
     ConfigurerPage();
 
-    WinOutFile flux("compte.html", std::ios::out);
-    if (!flux.is_open()) {
-        TForm* fiche = FicheCompte();
+    WinOutFile stream("compte.html", std::ios::out);
+    if (!stream.is_open()) {
+        TForm* fiche = AccountWindow();
         if (fiche) fiche->Enabled = false;
         MessageBoxA(GetDesktopWindow(),
                     "Impossible de crée le fichier \" compte.html \" pour lancer l'impression.",
@@ -114,40 +114,40 @@ void Imprimer::ImprimerReleve(AnsiString nom, const TransactionList& transaction
         if (fiche) fiche->Enabled = true;
         return;
     }
-    flux.imbue(std::locale::classic());
+    stream.imbue(std::locale::classic());
 
     int n = static_cast<int>(transactions.size());
-    int pages = n <= LignesPremierePage ? 1 : (n - LignesPremierePage - 1) / LignesPageSuivante + 2;
+    int pages = n <= FirstPageLines ? 1 : (n - FirstPageLines - 1) / LaterPageLines + 2;
     int position = 0;
     int page = 1;
     // One reading of the clock: every footer shows the same day and time, which agree.
-    TDateTime maintenant = Now();
-    AnsiString date = DateToStr(maintenant);
-    AnsiString heure = TimeToStr(maintenant);
+    TDateTime now = Now();
+    AnsiString date = DateToStr(now);
+    AnsiString timeText = TimeToStr(now);
 
-    OuvrirDocument(flux);
-    EcrireEnTete(flux, nom);
-    EcrirePeriode(flux, transactions, debut, fin);
-    EcrireTableau(flux, position, transactions, LignesPremierePage);
-    EcrirePiedDePage(flux, page, pages, date, heure);
+    OuvrirDocument(stream);
+    EcrireEnTete(stream, name);
+    EcrirePeriode(stream, transactions, first, last);
+    EcrireTableau(stream, position, transactions, FirstPageLines);
+    EcrirePiedDePage(stream, page, pages, date, timeText);
     for (int i = 1; i < pages; i++) {
-        EcrireEnTete(flux, nom);
-        EcrireTableau(flux, position, transactions, LignesPageSuivante);
+        EcrireEnTete(stream, name);
+        EcrireTableau(stream, position, transactions, LaterPageLines);
         page++;
-        EcrirePiedDePage(flux, page, pages, date, heure);
+        EcrirePiedDePage(stream, page, pages, date, timeText);
     }
-    FermerDocument(flux);
-    flux.close();
+    FermerDocument(stream);
+    stream.close();
 
     ShellExecuteA(nullptr, "open", "compte.html", nullptr, nullptr, SW_SHOWMAXIMIZED);
 }
 
-void Imprimer::OuvrirDocument(std::ostream& flux) { flux << "<HTML>\n<BODY>\n"; }
+void Imprimer::OuvrirDocument(std::ostream& stream) { stream << "<HTML>\n<BODY>\n"; }
 
-void Imprimer::FermerDocument(std::ostream& flux) { flux << "</BODY>\n</HTML>\n"; }
+void Imprimer::FermerDocument(std::ostream& stream) { stream << "</BODY>\n</HTML>\n"; }
 
-void Imprimer::EcrireEnTete(std::ostream& flux, const AnsiString& nom) {
-    flux << "<TABLE WIDTH=100% BORDER=0 >\n"
+void Imprimer::EcrireEnTete(std::ostream& stream, const AnsiString& name) {
+    stream << "<TABLE WIDTH=100% BORDER=0 >\n"
             "  <COL WIDTH=12*>\n"
             "  <COL WIDTH=98*>\n"
             "  <COL WIDTH=145*>\n"
@@ -161,7 +161,7 @@ void Imprimer::EcrireEnTete(std::ostream& flux, const AnsiString& nom) {
             "      </TD>\n"
             "      <TD WIDTH=57%>\n"
             "          <P ALIGN=RIGHT><FONT COLOR=\"#0000ff\"><FONT SIZE=5><B>"
-         << TexteHtml(nom)
+         << HtmlText(name)
          << "</B></FONT></FONT></P>\n"
             "      </TD>\n"
             "  </TR>\n"
@@ -173,18 +173,18 @@ void Imprimer::EcrireEnTete(std::ostream& flux, const AnsiString& nom) {
             "</TABLE>\n";
 }
 
-void Imprimer::EcrirePeriode(std::ostream& flux, const TransactionList& transactions,
-                             int debut, int fin) {
+void Imprimer::EcrirePeriode(std::ostream& stream, const TransactionList& transactions,
+                             int first, int last) {
     // An empty list has no balance to show: both are 0.
-    double ouverture = 0;
-    double cloture = 0;
+    double opening = 0;
+    double closing = 0;
     if (!transactions.empty()) {
-        ouverture = transactions.front()->Solde - Signe(transactions.front());
-        cloture = transactions.back()->Solde;
+        opening = transactions.front()->Solde - Signe(transactions.front());
+        closing = transactions.back()->Solde;
     }
-    AnsiString d1 = TextePeriode(debut);
-    AnsiString d2 = TextePeriode(fin);
-    flux << "<P><FONT SIZE=4>Du <B>" << d1 << "</B> au <B>" << d2 << "</B></FONT></P>\n"
+    AnsiString d1 = PeriodText(first);
+    AnsiString d2 = PeriodText(last);
+    stream << "<P><FONT SIZE=4>Du <B>" << d1 << "</B> au <B>" << d2 << "</B></FONT></P>\n"
          << "<TABLE WIDTH=957>\n"
             "<COL WIDTH=211>\n"
             "<COL WIDTH=10>\n"
@@ -197,7 +197,7 @@ void Imprimer::EcrirePeriode(std::ostream& flux, const TransactionList& transact
             "<P>:</P>\n"
             "</TD>\n"
             "<TD WIDTH=724>\n"
-         << LigneSolde(ouverture) << "\n"
+         << BalanceLine(opening) << "\n"
          << "</TD>\n"
             "</TR>\n"
             "<TR>\n"
@@ -209,15 +209,15 @@ void Imprimer::EcrirePeriode(std::ostream& flux, const TransactionList& transact
             "<P>:</P>\n"
             "</TD>\n"
             "<TD WIDTH=724>\n"
-         << LigneSolde(cloture) << "\n"
+         << BalanceLine(closing) << "\n"
          << "</TD>\n"
             "</TR>\n"
             "</TABLE>\n";
 }
 
-void Imprimer::EcrireTableau(std::ostream& flux, int& position,
-                             const TransactionList& transactions, int lignes) {
-    flux << "<BR><TABLE WIDTH=100% BORDER=1 CELLPADDING=2 CELLSPACING=0>\n"
+void Imprimer::EcrireTableau(std::ostream& stream, int& position,
+                             const TransactionList& transactions, int lines) {
+    stream << "<BR><TABLE WIDTH=100% BORDER=1 CELLPADDING=2 CELLSPACING=0>\n"
             "  <COL WIDTH=35*>\n"
             "  <COL WIDTH=93*>\n"
             "  <COL WIDTH=41*>\n"
@@ -242,46 +242,46 @@ void Imprimer::EcrireTableau(std::ostream& flux, int& position,
             "</TR>\n"
             "<TR VALIGN=TOP>\n";
 
-    static const char* const ouvertures[5] = {"   <TD WIDTH=14%>", "   <TD WIDTH=38%>",
+    static const char* const openings[5] = {"   <TD WIDTH=14%>", "   <TD WIDTH=38%>",
                                               "   <TD WIDTH=16%>", "   <TD WIDTH=16%>",
                                               "   <TD WIDTH=16%>"};
     int n = static_cast<int>(transactions.size());
-    int depart = position;
-    TransactionList::const_iterator premiere = transactions.begin();
-    std::advance(premiere, depart < n ? depart : n);
-    for (int colonne = 0; colonne < 5; colonne++) {
-        flux << ouvertures[colonne] << "\n";
-        TransactionList::const_iterator it = premiere;
-        for (int ligne = 0; ligne < lignes; ligne++) {
-            const Transaction* t = depart + ligne < n ? *it++ : nullptr;
-            AnsiString valeur;
+    int start = position;
+    TransactionList::const_iterator firstRow = transactions.begin();
+    std::advance(firstRow, start < n ? start : n);
+    for (int column = 0; column < 5; column++) {
+        stream << openings[column] << "\n";
+        TransactionList::const_iterator it = firstRow;
+        for (int line = 0; line < lines; line++) {
+            const Transaction* t = start + line < n ? *it++ : nullptr;
+            AnsiString value;
             if (t) {
-                switch (colonne) {
-                    case 0: valeur = DateText(t->Date); break;
-                    case 1: valeur = TexteHtml(t->Libelle); break;
-                    case 2: valeur = t->Debit ? FloatToStr(t->Montant) : AnsiString(); break;
-                    case 3: valeur = t->Debit ? AnsiString() : FloatToStr(t->Montant); break;
-                    default: valeur = ArrondirSolde(t->Solde, 2); break;
+                switch (column) {
+                    case 0: value = DateText(t->Date); break;
+                    case 1: value = HtmlText(t->Libelle); break;
+                    case 2: value = t->Debit ? FloatToStr(t->Montant) : AnsiString(); break;
+                    case 3: value = t->Debit ? AnsiString() : FloatToStr(t->Montant); break;
+                    default: value = ArrondirSolde(t->Solde, 2); break;
                 }
             }
-            EcrireCellule(flux, valeur);
-            if (colonne == 4) position++;
+            EcrireCellule(stream, value);
+            if (column == 4) position++;
         }
-        flux << "</P></TD>\n";
+        stream << "</P></TD>\n";
     }
-    flux << "</TABLE>\n";
+    stream << "</TABLE>\n";
 }
 
-void Imprimer::EcrireCellule(std::ostream& flux, const AnsiString& valeur) {
-    flux << (valeur.empty() ? AnsiString("&nbsp") : valeur) << "<br>\n";
+void Imprimer::EcrireCellule(std::ostream& stream, const AnsiString& value) {
+    stream << (value.empty() ? AnsiString("&nbsp") : value) << "<br>\n";
 }
 
-void Imprimer::EcrirePiedDePage(std::ostream& flux, int page, int pages, const AnsiString& date,
-                                const AnsiString& heure) {
-    flux << "<TABLE WIDTH=100% BORDER=0 CELLPADDING=2 CELLSPACING=0>\n"
+void Imprimer::EcrirePiedDePage(std::ostream& stream, int page, int pages, const AnsiString& date,
+                                const AnsiString& timeText) {
+    stream << "<TABLE WIDTH=100% BORDER=0 CELLPADDING=2 CELLSPACING=0>\n"
             "  <TR>\n"
             "      <TD>\n"
-         << "          <P ALIGN=LEFT>" << date << "&nbsp;&nbsp;&nbsp;" << heure << "</P>\n"
+         << "          <P ALIGN=LEFT>" << date << "&nbsp;&nbsp;&nbsp;" << timeText << "</P>\n"
          << "      </TD>\n"
             "      <TD>\n"
          << "          <P ALIGN=RIGHT>" << page << "&nbsp;/&nbsp;" << pages << "</P>\n"
@@ -292,11 +292,11 @@ void Imprimer::EcrirePiedDePage(std::ostream& flux, int page, int pages, const A
 
 // ---- texts -----------------------------------------------------------------------
 
-AnsiString Imprimer::NomMois(int mois) {
+AnsiString Imprimer::NomMois(int month) {
     static const char* const noms[12] = {"Janvier", "Février", "Mars",      "Avril",
                                          "Mai",     "Juin",    "Juillet",   "Août",
                                          "Septembre", "Octobre", "Novembre", "Décembre"};
-    return mois >= 1 && mois <= 12 ? AnsiString(noms[mois - 1]) : AnsiString();
+    return month >= 1 && month <= 12 ? AnsiString(noms[month - 1]) : AnsiString();
 }
 
 AnsiString Imprimer::ArrondirSolde(double valeur, int decimales) {
@@ -306,47 +306,47 @@ AnsiString Imprimer::ArrondirSolde(double valeur, int decimales) {
 // ---- the browser's page setup ----------------------------------------------------
 
 void Imprimer::ConfigurerPage() {
-    const AnsiString racine = "HKEY_CURRENT_USER";
-    const AnsiString cle = "software\\microsoft\\internet explorer\\pagesetup";
-    EcrireRegistre(racine, cle, "header", "");
-    EcrireRegistre(racine, cle, "footer", "");
-    EcrireRegistre(racine, cle, "margin_bottom", "0.49843");
-    EcrireRegistre(racine, cle, "margin_left", "0.27559");
-    EcrireRegistre(racine, cle, "margin_right", "0.19685");
-    EcrireRegistre(racine, cle, "margin_top", "0.19685");
+    const AnsiString root = "HKEY_CURRENT_USER";
+    const AnsiString key = "software\\microsoft\\internet explorer\\pagesetup";
+    EcrireRegistre(root, key, "header", "");
+    EcrireRegistre(root, key, "footer", "");
+    EcrireRegistre(root, key, "margin_bottom", "0.49843");
+    EcrireRegistre(root, key, "margin_left", "0.27559");
+    EcrireRegistre(root, key, "margin_right", "0.19685");
+    EcrireRegistre(root, key, "margin_top", "0.19685");
 }
 
-bool Imprimer::EcrireRegistre(AnsiString racine, AnsiString cle, AnsiString nom,
-                              AnsiString valeur) {
-    std::unique_ptr<TRegistry> registre(new TRegistry);
-    registre->Access = KEY_ALL_ACCESS;
-    HKEY cleRacine;
-    if (!TrouverRacine(racine, cleRacine)) return false;
-    registre->RootKey = cleRacine;
-    if (!registre->OpenKey(cle, true)) return false;
-    registre->WriteString(nom, valeur);
+bool Imprimer::EcrireRegistre(AnsiString root, AnsiString key, AnsiString name,
+                              AnsiString value) {
+    std::unique_ptr<TRegistry> registry(new TRegistry);
+    registry->Access = KEY_ALL_ACCESS;
+    HKEY rootKey;
+    if (!FindRootKey(root, rootKey)) return false;
+    registry->RootKey = rootKey;
+    if (!registry->OpenKey(key, true)) return false;
+    registry->WriteString(name, value);
     // Read back through a second object while this one holds the key open.
-    AnsiString lu;
-    if (!LireRegistre(racine, cle, nom, lu)) return false;
-    if (lu != valeur) return false;
-    registre->CloseKey();
+    AnsiString readBack;
+    if (!LireRegistre(root, key, name, readBack)) return false;
+    if (readBack != value) return false;
+    registry->CloseKey();
     return true;
 }
 
-bool Imprimer::LireRegistre(AnsiString racine, AnsiString cle, AnsiString nom,
-                            AnsiString& valeur) {
-    std::unique_ptr<TRegistry> registre(new TRegistry);
-    registre->Access = KEY_ALL_ACCESS;
-    HKEY cleRacine;
-    if (!TrouverRacine(racine, cleRacine)) return false;
-    registre->RootKey = cleRacine;
-    if (!registre->KeyExists(cle)) {
-        valeur = "";
+bool Imprimer::LireRegistre(AnsiString root, AnsiString key, AnsiString name,
+                            AnsiString& value) {
+    std::unique_ptr<TRegistry> registry(new TRegistry);
+    registry->Access = KEY_ALL_ACCESS;
+    HKEY rootKey;
+    if (!FindRootKey(root, rootKey)) return false;
+    registry->RootKey = rootKey;
+    if (!registry->KeyExists(key)) {
+        value = "";
         return false;
     }
-    if (!registre->OpenKey(cle, true)) return false;
-    if (!registre->ValueExists(nom)) return false;
-    valeur = registre->ReadString(nom);
-    registre->CloseKey();
+    if (!registry->OpenKey(key, true)) return false;
+    if (!registry->ValueExists(name)) return false;
+    value = registry->ReadString(name);
+    registry->CloseKey();
     return true;
 }

@@ -2,17 +2,9 @@
 
 #include <climits>
 
+#include "Dates.h"
+
 TFormImpression* FormImpression = nullptr;
-
-namespace {
-
-int NumeroJour(TDateTime date) {
-    unsigned short annee, mois, jour;
-    DecodeDate(date, annee, mois, jour);
-    return annee * 10000 + mois * 100 + jour;
-}
-
-}  // namespace
 
 TFormImpression::TFormImpression(TComponent* Owner) : TForm(Owner) {
     REGISTER_CONTROL(LabelTitre);
@@ -39,63 +31,63 @@ TFormImpression::TFormImpression(TComponent* Owner) : TForm(Owner) {
     // Today in both pickers (their time of day stays midnight), this month and this year.
     DateTimePickerDu->Date = Now();
     DateTimePickerAu->Date = Now();
-    unsigned short annee, mois, jour;
-    DecodeDate(DateTimePickerAu->Date, annee, mois, jour);
-    ComboBoxMois->ItemIndex = mois - 1;
-    CSpinEditMois->Value = annee;
+    unsigned short year, month, day;
+    DecodeDate(DateTimePickerAu->Date, year, month, day);
+    ComboBoxMois->ItemIndex = month - 1;
+    CSpinEditMois->Value = year;
 }
 
 TFormImpression::~TFormImpression() = default;
 
 // ---- the options --------------------------------------------------------------------
 
-void TFormImpression::ActiverLignes(bool toutes, bool mois, bool duAu, int selection) {
-    LabelToutes->Enabled = toutes;
-    LabelMois->Enabled = mois;
-    ComboBoxMois->Enabled = mois;
-    CSpinEditMois->Enabled = mois;
-    LabelDu->Enabled = duAu;
-    DateTimePickerDu->Enabled = duAu;
-    LabelAu->Enabled = duAu;
-    DateTimePickerAu->Enabled = duAu;
+void TFormImpression::EnableRows(bool all, bool month, bool range, int selection) {
+    LabelToutes->Enabled = all;
+    LabelMois->Enabled = month;
+    ComboBoxMois->Enabled = month;
+    CSpinEditMois->Enabled = month;
+    LabelDu->Enabled = range;
+    DateTimePickerDu->Enabled = range;
+    LabelAu->Enabled = range;
+    DateTimePickerAu->Enabled = range;
     Selection = selection;
 }
 
 void TFormImpression::RBToutesClick(TObject*) {
-    if (RBToutes->Checked) ActiverLignes(true, false, false, 0);
+    if (RBToutes->Checked) EnableRows(true, false, false, 0);
 }
 
 // Also the click on LabelMois, which therefore never changes the option.
 void TFormImpression::RBMoisClick(TObject*) {
-    if (RBMois->Checked) ActiverLignes(false, true, false, 1);
+    if (RBMois->Checked) EnableRows(false, true, false, 1);
 }
 
 void TFormImpression::RBDuAuClick(TObject*) {
-    if (RBDuAu->Checked) ActiverLignes(false, false, true, 1);
+    if (RBDuAu->Checked) EnableRows(false, false, true, 1);
 }
 
 // ---- the range ----------------------------------------------------------------------
 
-void TFormImpression::VerifierDates() {
+void TFormImpression::CheckDates() {
     BtmImprimer->Enabled = DateTimePickerDu->Date <= DateTimePickerAu->Date;
 }
 
-void TFormImpression::DateTimePickerDuChange(TObject*) { VerifierDates(); }
+void TFormImpression::DateTimePickerDuChange(TObject*) { CheckDates(); }
 
-void TFormImpression::DateTimePickerAuChange(TObject*) { VerifierDates(); }
+void TFormImpression::DateTimePickerAuChange(TObject*) { CheckDates(); }
 
 // ---- the period ---------------------------------------------------------------------
 
 void TFormImpression::BtmImprimerClick(TObject*) {
     if (RBDuAu->Checked) {
-        DateDebut = NumeroJour(DateTimePickerDu->Date);
-        DateFin = NumeroJour(DateTimePickerAu->Date);
+        DateDebut = DateNumber(DateTimePickerDu->Date);
+        DateFin = DateNumber(DateTimePickerAu->Date);
     } else if (RBMois->Checked) {
-        int mois = ComboBoxMois->ItemIndex + 1;
-        int annee = CSpinEditMois->Value;
+        int month = ComboBoxMois->ItemIndex + 1;
+        int year = CSpinEditMois->Value;
         // Counted in 64 bits: a year past 214748 either way has no 32-bit date number.
-        long long debut = annee * 10000LL + mois * 100 + 1;
-        long long fin = annee * 10000LL + mois * 100 + NbJoursMois(mois, annee);
+        long long debut = year * 10000LL + month * 100 + 1;
+        long long fin = year * 10000LL + month * 100 + NbJoursMois(month, year);
         if (debut < INT_MIN || fin > INT_MAX) {
             // No day of such a year can be an account's: a period that holds none.
             DateDebut = INT_MAX;
@@ -108,8 +100,8 @@ void TFormImpression::BtmImprimerClick(TObject*) {
     // All transactions: the period comes from the account; DateDebut and DateFin stay.
 }
 
-int TFormImpression::NbJoursMois(int mois, int annee) {
-    switch (mois) {
+int TFormImpression::NbJoursMois(int month, int year) {
+    switch (month) {
         case 1:
         case 3:
         case 5:
@@ -122,8 +114,8 @@ int TFormImpression::NbJoursMois(int mois, int annee) {
         case 9:
         case 11: return 30;
         default: {
-            bool bissextile = (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
-            return bissextile ? 29 : 28;
+            bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+            return leap ? 29 : 28;
         }
     }
 }

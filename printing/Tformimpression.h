@@ -34,12 +34,12 @@ public:
     void DateTimePickerAuChange(TObject* Sender);
     void BtmImprimerClick(TObject* Sender);
 
-    int NbJoursMois(int mois, int annee);
+    int NbJoursMois(int month, int year);
 
 private:
     // The enabled states of the three rows' labels and inputs, then Selection.
-    void ActiverLignes(bool toutes, bool mois, bool duAu, int selection);
-    void VerifierDates();
+    void EnableRows(bool all, bool month, bool range, int selection);
+    void CheckDates();
 };
 
 extern TFormImpression* FormImpression;

@@ -1,4 +1,4 @@
-#include "DateText.h"
+#include "Dates.h"
 
 AnsiString DateText(int date) {
     int year = date / 10000;
@@ -10,4 +10,14 @@ AnsiString DateText(int date) {
     if (month < 10) text += "0";
     text += IntToStr(month) + "\\" + IntToStr(year);
     return text;
+}
+
+int DateNumber(TDateTime date) {
+    unsigned short year, month, day;
+    DecodeDate(date, year, month, day);
+    return year * 10000 + month * 100 + day;
+}
+
+TDateTime DateOfNumber(int date) {
+    return EncodeDate(date / 10000, (date % 10000) / 100, date % 100);
 }
