@@ -1,14 +1,16 @@
 #include "Compte.h"
 
 #include <iterator>
-#include <locale>
 #include <memory>
 #include <sstream>
 
 #include "CentRounding.h"
+#include "Dates.h"
+#include "Codepage.h"
 #include "Corbeille.h"
 #include "FileStreams.h"
 #include "Imprimer.h"
+#include "RecordLine.h"
 #include "Tcorbeille.h"
 #include "Tformcompte.h"
 #include "Tformimpression.h"
@@ -17,36 +19,28 @@
 
 // ---- message boxes -------------------------------------------------------------
 
-int Boite(TForm* desactivee, const AnsiString& texte, const char* titre, UINT drapeaux) {
-    if (desactivee) desactivee->Enabled = false;
-    int reponse = MessageBoxA(GetDesktopWindow(), texte.c_str(), titre, drapeaux);
-    if (desactivee) desactivee->Enabled = true;
-    return reponse;
+int ShowBox(TForm* disabled, const AnsiString& text, const char* caption, UINT flags) {
+    if (disabled) disabled->Enabled = false;
+    int answer = MessageBoxA(GetDesktopWindow(), text.c_str(), caption, flags);
+    if (disabled) disabled->Enabled = true;
+    return answer;
+}
+
+// ---- the account window's input ----------------------------------------------
+
+void ClearAmountAndLabel() {
+    FormCompte->EditMontant->Text = "";
+    FormCompte->ComboBoxLibelle->Text = "";
+}
+
+void ChooseDebitOrCredit(bool debit) {
+    if (debit)
+        FormCompte->RadioButtonDebit->Checked = true;
+    else
+        FormCompte->RadioButtonCredit->Checked = true;
 }
 
 // ---- dates -----------------------------------------------------------------
-
-AnsiString TexteDate(int date) {
-    int annee = date / 10000;
-    int mois = (date - annee * 10000) / 100;
-    int jour = date - annee * 10000 - mois * 100;
-    AnsiString texte;
-    if (jour < 10) texte += "0";
-    texte += IntToStr(jour) + "\\";
-    if (mois < 10) texte += "0";
-    texte += IntToStr(mois) + "\\" + IntToStr(annee);
-    return texte;
-}
-
-int NumeroDate(TDateTime date) {
-    unsigned short annee, mois, jour;
-    DecodeDate(date, annee, mois, jour);
-    return annee * 10000 + mois * 100 + jour;
-}
-
-TDateTime DateDeNumero(int date) {
-    return EncodeDate(date / 10000, (date % 10000) / 100, date % 100);
-}
 
 // ---- the record and its list ----------------------------------------------
 
@@ -68,12 +62,12 @@ void Compte::ViderTransactions() {
     Transactions.clear();
 }
 
-void Compte::CalculerSoldes(ListeTransactions::iterator depuis) {
+void Compte::CalculerSoldes(TransactionList::iterator depuis) {
     if (depuis == Transactions.end()) return;
-    double solde = depuis == Transactions.begin() ? SoldeDepart : (*std::prev(depuis))->Solde;
+    double balance = depuis == Transactions.begin() ? SoldeDepart : (*std::prev(depuis))->Solde;
     for (auto it = depuis; it != Transactions.end(); ++it) {
-        solde = solde + Signe(*it);
-        (*it)->Solde = solde;
+        balance = balance + SignedAmount(*it);
+        (*it)->Solde = balance;
     }
 }
 
@@ -86,32 +80,32 @@ AnsiString Compte::ArrondirSolde(double valeur, int decimales) {
 void Compte::AfficherFiche(ModeFiche mode) {
     TFormCompte* f = FormCompte;
     int n = (int)Transactions.size();
-    int nbFiches = (n - 1) / TransactionsParFiche + 1;
+    int pageCount = (n - 1) / TransactionsPerPage + 1;
 
-    if (mode == FicheCourante && n < DebutFiche + TransactionsParFiche) mode = DerniereFiche;
-    bool deplace = false;
+    if (mode == FicheCourante && n < DebutFiche + TransactionsPerPage) mode = DerniereFiche;
+    bool moved = false;
     if (mode == FichePrecedente && NumFiche > 1) {
-        DebutFiche -= TransactionsParFiche;
+        DebutFiche -= TransactionsPerPage;
         NumFiche--;
-        deplace = true;
-    } else if (mode == FicheSuivante && NumFiche < nbFiches) {
-        DebutFiche += TransactionsParFiche;
+        moved = true;
+    } else if (mode == FicheSuivante && NumFiche < pageCount) {
+        DebutFiche += TransactionsPerPage;
         NumFiche++;
-        deplace = true;
+        moved = true;
     }
-    if (mode == DerniereFiche || (deplace && NumFiche == nbFiches)) {
-        DebutFiche = (nbFiches - 1) * TransactionsParFiche;
-        NumFiche = nbFiches;
-    } else if (mode == PremiereFiche || (deplace && NumFiche == 1)) {
+    if (mode == DerniereFiche || (moved && NumFiche == pageCount)) {
+        DebutFiche = (pageCount - 1) * TransactionsPerPage;
+        NumFiche = pageCount;
+    } else if (mode == PremiereFiche || (moved && NumFiche == 1)) {
         DebutFiche = 0;
         NumFiche = 1;
     }
 
-    f->LabelFiche->Caption = IntToStr(NumFiche) + " / " + IntToStr(nbFiches);
+    f->LabelFiche->Caption = IntToStr(NumFiche) + " / " + IntToStr(pageCount);
 
-    TStringGrid* grille = f->StringGridCompte;
-    for (int r = 0; r < TransactionsParFiche; r++) {
-        for (int c = 0; c < 5; c++) grille->Cells[c][r] = "";
+    TStringGrid* grid = f->StringGridCompte;
+    for (int r = 0; r < TransactionsPerPage; r++) {
+        for (int c = 0; c < 5; c++) grid->Cells[c][r] = "";
         f->CheckListBoxEtat->Checked[r] = false;
         f->CheckListBoxEtatVerif->Checked[r] = false;
     }
@@ -119,19 +113,19 @@ void Compte::AfficherFiche(ModeFiche mode) {
     if (n > 0) {
         auto it = Transactions.begin();
         for (int i = 0; i < DebutFiche && it != Transactions.end(); i++) ++it;
-        for (int r = 0; r < TransactionsParFiche && it != Transactions.end(); r++, ++it) {
+        for (int r = 0; r < TransactionsPerPage && it != Transactions.end(); r++, ++it) {
             Transaction* t = *it;
-            grille->Cells[0][r] = TexteDate(t->Date);
-            grille->Cells[1][r] = t->Libelle;
-            grille->Cells[t->Debit ? 2 : 3][r] = FloatToStr(t->Montant);
-            grille->Cells[4][r] = ArrondirSolde(t->Solde, 2);
+            grid->Cells[0][r] = DateText(t->Date);
+            grid->Cells[1][r] = t->Libelle;
+            grid->Cells[t->Debit ? 2 : 3][r] = FloatToStr(t->Montant);
+            grid->Cells[4][r] = ArrondirSolde(t->Solde, 2);
             f->CheckListBoxEtat->Checked[r] = t->Etat;
             f->CheckListBoxEtatVerif->Checked[r] = t->Verif;
         }
     }
 
-    double theorique = Transactions.empty() ? SoldeDepart : Transactions.back()->Solde;
-    f->LabelSoldeTheorique->Caption = "Solde Théorique : " + ArrondirSolde(theorique, 2) + " €";
+    double theoretical = Transactions.empty() ? SoldeDepart : Transactions.back()->Solde;
+    f->LabelSoldeTheorique->Caption = "Solde Théorique : " + ArrondirSolde(theoretical, 2) + " €";
 }
 
 void Compte::AfficherResteACocher() {
@@ -144,46 +138,51 @@ void Compte::AfficherSoldeReel() {
 
 // ---- the account file -------------------------------------------------------
 
-AnsiString Compte::LireLigne(std::istream& flux, bool* suite) {
-    AnsiString texte;
-    while (!flux.eof()) {
-        int octet = flux.get();
-        if (octet == std::char_traits<char>::eof() || octet == '\r') {
-            flux.get();
+AnsiString Compte::LireLigne(std::istream& stream, bool* suite) {
+    AnsiString text;
+    while (!stream.eof()) {
+        int byte = stream.get();
+        if (byte == std::char_traits<char>::eof() || byte == '\r') {
+            stream.get();
             break;
         }
-        if (octet == '\n') break;
-        texte += (char)octet;
+        if (byte == '\n') break;
+        text += (char)byte;
     }
-    if (suite) *suite = !flux.eof();
-    return texte;
+    if (suite) *suite = !stream.eof();
+    return text;
 }
 
-void Compte::PointEnVirgule(AnsiString& texte) {
+void Compte::PointEnVirgule(AnsiString& text) {
     // Files hold "."; the conversion takes the locale's separator.
-    for (char& c : texte)
+    for (char& c : text)
         if (c == '.') c = DecimalSeparator;
 }
 
 namespace {
 
-// Splits a record line at its separators; npos when a separator is missing.
-size_t Separateur(const AnsiString& ligne, size_t depuis) {
-    return ligne.find(SeparateurChamp, depuis);
+// The labels file's text in Windows-1252. Text editors here save UTF-8: a file that is
+// valid UTF-8 is read as such (its byte-order mark dropped, a character without a
+// Windows-1252 form becoming "?"); any other file is Windows-1252 already.
+AnsiString LabelsFileText(std::istream& file) {
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!IsUtf8(bytes)) return bytes;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    AnsiString text;
+    Utf8ToCp1252(bytes, text);
+    return text;
 }
 
-bool Drapeau(char octet) { return StrToInt(AnsiString(1, octet)) != 0; }
-
-void CaptionsCompte(const AnsiString& nom) {
-    FormCompte->Caption = "  Compte :    " + nom;
-    FormCorbeille->Caption = "  Compte :    " + nom;
+void SetAccountCaptions(const AnsiString& name) {
+    FormCompte->Caption = "  Compte :    " + name;
+    FormCorbeille->Caption = "  Compte :    " + name;
 }
 
 }  // namespace
 
-int Compte::Ouvrir(AnsiString chemin, AnsiString nom) {
+int Compte::Ouvrir(AnsiString path, AnsiString name) {
     // The transaction being modified is freed below: the modification ends as "Annuler" does.
-    if (EnModeModification()) QuitterModif();
+    if (InModifyMode()) QuitterModif();
     ViderTransactions();
     DebutFiche = 0;
     NumFiche = 0;
@@ -192,67 +191,62 @@ int Compte::Ouvrir(AnsiString chemin, AnsiString nom) {
     ResteACocher = 0;
     SoldeReel = 0;
     try {
-        corbeille->Charger(chemin);
+        corbeille->Charger(path);
 
-        WinInFile fichier(chemin, std::ios::in | std::ios::binary);
-        if (!fichier.is_open()) return 0;
+        WinInFile file(path, std::ios::in | std::ios::binary);
+        if (!file.is_open()) return 0;
 
-        int nombre = StrToInt(LireLigne(fichier));
-        AnsiString depart = LireLigne(fichier);
-        if (depart.empty()) {
+        int count = StrToInt(LireLigne(file));
+        AnsiString startLine = LireLigne(file);
+        // An empty starting line is a new account only when nothing follows it: with
+        // records after it the file is damaged, and asking would have the next save write
+        // the account without them.
+        if (startLine.empty() && file.peek() != std::char_traits<char>::eof()) return 0;
+        if (startLine.empty()) {
             if (FormSolde->ShowModal() != mrOk) return 2;
             SoldeDepart = StrToFloat(FormSolde->EditSolde->Text);
-            DateDepart = NumeroDate(FormSolde->DateTimePickerSolde->Date);
-            Chemin = chemin;
-            Nom = nom;
-            CaptionsCompte(Nom);
+            DateDepart = DateNumber(FormSolde->DateTimePickerSolde->Date);
+            Chemin = path;
+            Nom = name;
+            SetAccountCaptions(Nom);
             SoldeReel = SoldeDepart;
             AfficherResteACocher();
             AfficherSoldeReel();
             return 1;
         }
 
-        size_t s1 = Separateur(depart, 0);
-        AnsiString champDate = depart.substr(0, s1);
-        AnsiString champSolde;
-        if (s1 != AnsiString::npos) {
-            size_t s2 = Separateur(depart, s1 + 1);
-            champSolde = depart.substr(s1 + 1, s2 == AnsiString::npos ? AnsiString::npos : s2 - s1 - 1);
-        }
-        PointEnVirgule(champSolde);
-        SoldeDepart = StrToFloat(champSolde);
-        DateDepart = StrToInt(champDate);
+        RecordReader startFields(startLine);
+        AnsiString dateField = startFields.Field();
+        SoldeDepart = ReadNumber(startFields.Field());
+        DateDepart = StrToInt(dateField);
         SoldeReel = SoldeDepart;
 
-        for (int i = 0; i < nombre; i++) {
-            AnsiString ligne = LireLigne(fichier);
-            size_t a = Separateur(ligne, 0);
-            size_t b = a == AnsiString::npos ? a : Separateur(ligne, a + 1);
-            size_t c = b == AnsiString::npos ? b : Separateur(ligne, b + 1);
-            if (c == AnsiString::npos || ligne.size() < c + 4)
-                throw EConvertError("ligne de transaction incomplète");
-            AnsiString montant = ligne.substr(b + 1, c - b - 1);
-            PointEnVirgule(montant);
+        for (int i = 0; i < count; i++) {
+            RecordReader record(LireLigne(file));
+            AnsiString date = record.SeparatedField();
+            AnsiString label = record.SeparatedField();
+            AnsiString amount = record.SeparatedField();
+            AnsiString flags = record.Bytes(3);
 
             auto t = std::make_unique<Transaction>();
-            t->Date = StrToInt(ligne.substr(0, a));
-            t->Libelle = ligne.substr(a + 1, b - a - 1);
-            t->Montant = StrToFloat(montant);
-            t->Debit = Drapeau(ligne[c + 1]);
-            t->Etat = Drapeau(ligne[c + 2]);
-            t->Verif = Drapeau(ligne[c + 3]);
+            t->Date = StrToInt(date);
+            t->Libelle = label;
+            t->Montant = ReadNumber(amount);
+            t->Debit = ReadFlag(flags[0]);
+            t->Etat = ReadFlag(flags[1]);
+            t->Verif = ReadFlag(flags[2]);
             t->Solde = 0;
             if (t->Etat)
-                SoldeReel += Signe(t.get());
+                SoldeReel += SignedAmount(t.get());
             else
                 ResteACocher++;
             Transactions.push_back(t.release());
         }
-        fichier.close();
+        file.close();
 
-        Chemin = chemin;
-        Nom = nom;
-        CaptionsCompte(Nom);
+        Chemin = path;
+        Nom = name;
+        SetAccountCaptions(Nom);
         CalculerSoldes(Transactions.begin());
         AfficherResteACocher();
         AfficherSoldeReel();
@@ -262,50 +256,49 @@ int Compte::Ouvrir(AnsiString chemin, AnsiString nom) {
     }
 }
 
-void Compte::Enregistrer() {
-    std::ostringstream contenu;
-    contenu.imbue(std::locale::classic());
-    // Enough digits that every amount reads back to the cent.
-    contenu.precision(15);
-    contenu << Transactions.size() << "\n";
-    contenu << DateDepart << SeparateurChamp << SoldeDepart << "\n";
-    for (const Transaction* t : Transactions) {
-        contenu << t->Date << SeparateurChamp << t->Libelle << SeparateurChamp << t->Montant
-                << SeparateurChamp << (t->Debit ? '1' : '0') << (t->Etat ? '1' : '0')
-                << (t->Verif ? '1' : '0') << "\n";
-    }
+bool Compte::Enregistrer() {
+    AnsiString content = IntToStr(Transactions.size()) + "\n";
+    content += RecordWriter().Integer(DateDepart).Number(SoldeDepart).Line() + "\n";
+    for (const Transaction* t : Transactions)
+        content += RecordWriter()
+                       .Integer(t->Date)
+                       .Label(t->Libelle)
+                       .Number(t->Montant)
+                       .Flags({t->Debit, t->Etat, t->Verif})
+                       .Line() +
+                   "\n";
 
     // Written to a temporary file and renamed over the old one: a failed save leaves the
     // account file as it was. The account file must exist: nothing is created here.
-    if (!ReplaceFileContent(Chemin, contenu.str())) {
-        Boite(FormCompte, "Le compte \"" + Nom + "\" n'a pas put être enregistrer",
-              "Erreur sauvegarde", MB_OK | MB_ICONERROR);
-        return;
+    if (!ReplaceFileContent(Chemin, content)) {
+        ShowBox(FormCompte, "Le compte \"" + Nom + "\" n'a pas put être enregistrer",
+                "Erreur sauvegarde", MB_OK | MB_ICONERROR);
+        return false;
     }
-    corbeille->Sauvegarder();
+    return corbeille->Sauvegarder();
 }
 
 // ---- transaction operations -----------------------------------------------
 
-ListeTransactions::iterator Compte::PositionLigne(int ligne) {
-    int index = DebutFiche + ligne;
-    if (ligne < 0 || index < 0 || index >= (int)Transactions.size()) return Transactions.end();
+TransactionList::iterator Compte::RowPosition(int row) {
+    int index = DebutFiche + row;
+    if (row < 0 || index < 0 || index >= (int)Transactions.size()) return Transactions.end();
     return std::next(Transactions.begin(), index);
 }
 
-int Compte::DateSaisie() const { return NumeroDate(FormCompte->DateTimePicker->Date); }
+int Compte::InputDate() const { return DateNumber(FormCompte->DateTimePicker->Date); }
 
-bool Compte::DateAvantDepart() {
-    if (DateDepart <= DateSaisie()) return false;
-    Boite(FormCompte, "La Date est antérieure à celle du départ.", "Erreur Date",
-          MB_OK | MB_ICONERROR);
+bool Compte::DateBeforeStart() {
+    if (DateDepart <= InputDate()) return false;
+    ShowBox(FormCompte, "La Date est antérieure à celle du départ.", "Erreur Date",
+            MB_OK | MB_ICONERROR);
     return true;
 }
 
-Transaction* Compte::TransactionSaisie() const {
+Transaction* Compte::InputTransaction() const {
     TFormCompte* f = FormCompte;
     auto t = std::make_unique<Transaction>();
-    t->Date = DateSaisie();
+    t->Date = InputDate();
     t->Montant = StrToFloat(f->EditMontant->Text);
     t->Libelle = f->ComboBoxLibelle->Text;
     t->Debit = f->RadioButtonDebit->Checked;
@@ -315,16 +308,16 @@ Transaction* Compte::TransactionSaisie() const {
     return t.release();
 }
 
-void Compte::Retirer(ListeTransactions::iterator position) {
+void Compte::Remove(TransactionList::iterator position) {
     delete *position;
-    auto suivante = Transactions.erase(position);
-    CalculerSoldes(suivante);
+    auto next = Transactions.erase(position);
+    CalculerSoldes(next);
     AfficherFiche(FicheCourante);
 }
 
 void Compte::AjouterTransaction(bool nouvelle) {
-    if (DateAvantDepart()) return;
-    Transaction* t = TransactionSaisie();
+    if (DateBeforeStart()) return;
+    Transaction* t = InputTransaction();
     auto position = Transactions.begin();
     while (position != Transactions.end() && (*position)->Date <= t->Date) ++position;
     position = Transactions.insert(position, t);
@@ -336,44 +329,40 @@ void Compte::AjouterTransaction(bool nouvelle) {
     } else {
         AfficherFiche(FicheCourante);
     }
-    FormCompte->EditMontant->Text = "";
-    FormCompte->ComboBoxLibelle->Text = "";
+    ClearAmountAndLabel();
 }
 
 void Compte::SupprimerTransaction(int ligne, bool confirmer) {
-    auto position = PositionLigne(ligne);
+    auto position = RowPosition(ligne);
     if (position == Transactions.end()) return;
     if (confirmer) {
-        if (Boite(FormCompte, "Voulez-vous supprimer cette transaction ?", "Demande de suppression",
-                  MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        if (ShowBox(FormCompte, "Voulez-vous supprimer cette transaction ?", "Demande de suppression",
+                    MB_YESNO | MB_ICONINFORMATION) != IDYES)
             return;
         Transaction* t = *position;
         if (!t->Etat) {
             ResteACocher--;
             AfficherResteACocher();
         } else {
-            SoldeReel -= Signe(t);
+            SoldeReel -= SignedAmount(t);
             AfficherSoldeReel();
         }
         corbeille->Ajouter(position);
     }
-    Retirer(position);
+    Remove(position);
 }
 
 void Compte::Modifier(int ligne) {
-    auto position = PositionLigne(ligne);
+    auto position = RowPosition(ligne);
     if (position == Transactions.end()) return;
     Transaction* t = *position;
     TFormCompte* f = FormCompte;
     // Encoding the date first: a damaged date fails before modify mode starts.
-    TDateTime date = DateDeNumero(t->Date);
+    TDateTime date = DateOfNumber(t->Date);
     EnModification = position;
     f->ComboBoxLibelle->Text = t->Libelle;
     f->EditMontant->Text = FloatToStr(t->Montant);
-    if (t->Debit)
-        f->RadioButtonDebit->Checked = true;
-    else
-        f->RadioButtonCredit->Checked = true;
+    ChooseDebitOrCredit(t->Debit);
     f->DateTimePicker->Date = date;
     f->BtmModifOk->Visible = true;
     f->BtmModifAnnuler->Visible = true;
@@ -381,32 +370,31 @@ void Compte::Modifier(int ligne) {
 }
 
 void Compte::ModifOk() {
-    if (!EnModeModification()) return;
-    if (DateAvantDepart()) return;
-    Transaction* ancienne = *EnModification;
-    bool etait = ancienne->Etat;
-    double signe = Signe(ancienne);
-    if (ancienne->Date == DateSaisie()) {
-        Transaction* nouvelle = TransactionSaisie();
-        *EnModification = nouvelle;
-        delete ancienne;
+    if (!InModifyMode()) return;
+    if (DateBeforeStart()) return;
+    Transaction* old = *EnModification;
+    bool wasTicked = old->Etat;
+    double oldAmount = SignedAmount(old);
+    if (old->Date == InputDate()) {
+        Transaction* replacement = InputTransaction();
+        *EnModification = replacement;
+        delete old;
         CalculerSoldes(EnModification);
     } else {
         auto position = EnModification;
         EnModification = Transactions.end();  // never left pointing at the freed record
-        Retirer(position);
+        Remove(position);
         AjouterTransaction(false);
     }
     QuitterModif();
     AfficherFiche(FicheCourante);
-    if (etait) {
+    if (wasTicked) {
         ResteACocher++;
-        SoldeReel -= signe;
+        SoldeReel -= oldAmount;
         AfficherResteACocher();
         AfficherSoldeReel();
     }
-    FormCompte->EditMontant->Text = "";
-    FormCompte->ComboBoxLibelle->Text = "";
+    ClearAmountAndLabel();
 }
 
 void Compte::QuitterModif() {
@@ -414,24 +402,23 @@ void Compte::QuitterModif() {
     EnModification = Transactions.end();
     f->BtmModifOk->Visible = false;
     f->BtmModifAnnuler->Visible = false;
-    f->EditMontant->Text = "";
-    f->ComboBoxLibelle->Text = "";
+    ClearAmountAndLabel();
     f->DateTimePicker->Date = Now();
     f->RadioButtonDebit->Checked = true;
     f->BtmSupprimer->Enabled = true;
 }
 
 bool Compte::ChangerEtat(int ligne, bool coche) {
-    auto position = PositionLigne(ligne);
+    auto position = RowPosition(ligne);
     if (position == Transactions.end()) return false;
     Transaction* t = *position;
     t->Etat = coche;
     if (coche) {
         ResteACocher--;
-        SoldeReel += Signe(t);
+        SoldeReel += SignedAmount(t);
     } else {
         ResteACocher++;
-        SoldeReel -= Signe(t);
+        SoldeReel -= SignedAmount(t);
     }
     AfficherResteACocher();
     AfficherSoldeReel();
@@ -439,7 +426,7 @@ bool Compte::ChangerEtat(int ligne, bool coche) {
 }
 
 bool Compte::ChangerVerif(int ligne, bool coche) {
-    auto position = PositionLigne(ligne);
+    auto position = RowPosition(ligne);
     if (position == Transactions.end()) return false;
     (*position)->Verif = coche;
     return true;
@@ -448,36 +435,41 @@ bool Compte::ChangerVerif(int ligne, bool coche) {
 // ---- labels -------------------------------------------------------------------
 
 void Compte::ChargerLibelles() {
-    TComboBox* boite = FormCompte->ComboBoxLibelle;
-    boite->Items->Clear();
-    boite->Text = "";
-    AnsiString fichier = Nom + ".txt";
-    WinInFile lecture(fichier, std::ios::in);
-    if (lecture.is_open()) {
+    TComboBox* box = FormCompte->ComboBoxLibelle;
+    box->Items->Clear();
+    box->Text = "";
+    AnsiString file = Nom + ".txt";
+    WinInFile reader(file, std::ios::in);
+    if (reader.is_open()) {
+        std::istringstream text(LabelsFileText(reader));
+        reader.close();
         bool suite = true;
         while (suite) {
-            AnsiString ligne = LireLigne(lecture, &suite);
-            if (!ligne.empty()) boite->Items->Add(ligne);
+            AnsiString line = LireLigne(text, &suite);
+            if (!line.empty()) box->Items->Add(StorableLabel(line));
         }
-        lecture.close();
         return;
     }
     static const char* const presets[] = {"Chéque",    "Rétrait Crédit Agricole",
                                           "Rétrait La Poste", "E.Leclerc",
                                           "Intermarché", "Essence"};
-    WinOutFile ecriture(fichier, std::ios::out);
-    for (const char* libelle : presets) ecriture << libelle << "\n";
-    ecriture.close();
-    for (const char* libelle : presets) boite->Items->Add(libelle);
+    // A file that exists but cannot be read keeps the user's labels: only a missing file is
+    // created with the presets. The presets are offered either way.
+    if (!FileExists(file)) {
+        AnsiString content;
+        for (const char* label : presets) content += AnsiString(label) + "\n";
+        CreateFileContent(file, content);  // whole or not at all: a later showing tries again
+    }
+    for (const char* label : presets) box->Items->Add(label);
 }
 
 void Compte::EditerLibelles() {
-    AnsiString fichier = Nom + ".txt";
+    AnsiString file = Nom + ".txt";
     SHELLEXECUTEINFOA info = {};
     info.cbSize = 60;
     info.fMask = SEE_MASK_NOCLOSEPROCESS;
     info.lpVerb = "open";
-    info.lpFile = fichier.c_str();
+    info.lpFile = file.c_str();
     info.lpParameters = "";
     info.nShow = SW_SHOWDEFAULT;
     FormCompte->Visible = false;
@@ -490,5 +482,37 @@ void Compte::EditerLibelles() {
 // ---- printing -------------------------------------------------------------------
 
 void Compte::LancerImpression() {
-    // The print options and the statement come with the printing work.
+    if (FormImpression->ShowModal() != mrOk) return;
+    // The statement takes its balances from its first and last transaction: with none,
+    // there is nothing to print.
+    auto nothingToPrint = [] {
+        ShowBox(FormCompte, "Aucune transaction à imprimer pour cette période.", "Impression",
+                MB_ICONINFORMATION);
+    };
+    if (FormImpression->Selection == 0) {
+        if (Transactions.empty()) {
+            nothingToPrint();
+            return;
+        }
+        imprimer->ImprimerReleve(Nom, Transactions, DateDepart, Transactions.back()->Date);
+        return;
+    }
+    int first = FormImpression->DateDebut;
+    int last = FormImpression->DateFin;
+    // In date order, the period's run ends at the first transaction after it.
+    TransactionList selection;  // owns nothing
+    bool begun = false;
+    for (Transaction* t : Transactions) {
+        if (t->Date >= first && t->Date <= last) {
+            selection.push_back(t);
+            begun = true;
+        } else if (begun) {
+            break;
+        }
+    }
+    if (selection.empty()) {
+        nothingToPrint();
+        return;
+    }
+    imprimer->ImprimerReleve(Nom, selection, first, last);
 }

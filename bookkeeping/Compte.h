@@ -4,6 +4,7 @@
 #include <istream>
 #include <list>
 
+#include "Dates.h"
 #include "SysUtils.h"
 #include "Transaction.h"
 #include "Windows.h"
@@ -20,17 +21,18 @@ const ModeFiche FicheSuivante = 2;
 const ModeFiche DerniereFiche = 3;
 const ModeFiche FicheCourante = 4;
 
-const int TransactionsParFiche = 15;
+const int TransactionsPerPage = 15;
 
 class Compte {
 public:
     Compte();
     ~Compte();
 
-    int Ouvrir(AnsiString chemin, AnsiString nom);
-    void Enregistrer();
-    static AnsiString LireLigne(std::istream& flux, bool* suite = nullptr);
-    static void PointEnVirgule(AnsiString& texte);
+    int Ouvrir(AnsiString path, AnsiString name);
+    // True when the account file and then the recycle bin were both written.
+    bool Enregistrer();
+    static AnsiString LireLigne(std::istream& stream, bool* suite = nullptr);
+    static void PointEnVirgule(AnsiString& text);
 
     void AjouterTransaction(bool nouvelle);
     void SupprimerTransaction(int ligne, bool confirmer);
@@ -50,19 +52,19 @@ public:
     void LancerImpression();
 
     void ViderTransactions();
-    void CalculerSoldes(ListeTransactions::iterator depuis);
+    void CalculerSoldes(TransactionList::iterator depuis);
     static AnsiString ArrondirSolde(double valeur, int decimales);
 
     void SetCorbeille(Corbeille* c) { corbeille = c; }
     void SetImprimer(Imprimer* i) { imprimer = i; }
 
     // True between Modifier and the end of ModifOk or QuitterModif.
-    bool EnModeModification() const { return EnModification != Transactions.end(); }
+    bool InModifyMode() const { return EnModification != Transactions.end(); }
 
     AnsiString Chemin;
     AnsiString Nom;
-    ListeTransactions Transactions;
-    ListeTransactions::iterator EnModification;  // end() outside modify mode
+    TransactionList Transactions;
+    TransactionList::iterator EnModification;  // end() outside modify mode
     int DebutFiche;
     int NumFiche;
     double SoldeDepart;
@@ -74,22 +76,22 @@ private:
     Corbeille* corbeille;
     Imprimer* imprimer;
 
-    // Position of the transaction shown on grid row `ligne`, or end() when none.
-    ListeTransactions::iterator PositionLigne(int ligne);
-    bool DateAvantDepart();
-    int DateSaisie() const;
-    Transaction* TransactionSaisie() const;
-    void Retirer(ListeTransactions::iterator position);
-    static double Signe(const Transaction* t) { return t->Debit ? -t->Montant : t->Montant; }
+    // Position of the transaction shown on grid row `row`, or end() when none.
+    TransactionList::iterator RowPosition(int row);
+    bool DateBeforeStart();
+    int InputDate() const;
+    Transaction* InputTransaction() const;
+    void Remove(TransactionList::iterator position);
+    static double SignedAmount(const Transaction* t) { return t->Debit ? -t->Montant : t->Montant; }
 };
 
-// A message box owned by the desktop window; `desactivee`, when given, is disabled
+// A message box owned by the desktop window; `disabled`, when given, is disabled
 // around it. Returns the answer (IDOK, IDYES, IDNO).
-int Boite(TForm* desactivee, const AnsiString& texte, const char* titre, UINT drapeaux);
+int ShowBox(TForm* disabled, const AnsiString& text, const char* caption, UINT flags);
 
-// The date text of the grids: dd\mm\yyyy.
-AnsiString TexteDate(int date);
-// yyyymmdd of a date of the class library (its time of day ignored).
-int NumeroDate(TDateTime date);
-// The class library's date of a yyyymmdd number; EConvertError for no valid day.
-TDateTime DateDeNumero(int date);
+// Empties the account window's amount, then its label (a program write of the amount runs
+// the input check; one of the label does not).
+void ClearAmountAndLabel();
+// Chooses "Débit" or "Crédit" in the account window; the choice's OnClick runs when it changes.
+void ChooseDebitOrCredit(bool debit);
+

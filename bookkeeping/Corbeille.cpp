@@ -1,10 +1,9 @@
 #include "Corbeille.h"
 
 #include <iterator>
-#include <locale>
-#include <sstream>
 
 #include "FileStreams.h"
+#include "RecordLine.h"
 #include "Tcorbeille.h"
 #include "Tformcompte.h"
 #include "Tformutilisateur.h"
@@ -12,15 +11,8 @@
 
 namespace {
 
-bool Question(const char* texte, const char* titre) {
-    return Boite(FormCorbeille, texte, titre, MB_YESNO | MB_ICONINFORMATION) == IDYES;
-}
-
-// The field of `ligne` that starts at `debut` and runs to the next separator or the end.
-AnsiString Champ(const AnsiString& ligne, size_t debut, size_t& fin) {
-    fin = ligne.find(SeparateurChamp, debut);
-    if (fin == AnsiString::npos) fin = ligne.size();
-    return ligne.substr(debut, fin - debut);
+bool Ask(const char* text, const char* caption) {
+    return ShowBox(FormCorbeille, text, caption, MB_YESNO | MB_ICONINFORMATION) == IDYES;
 }
 
 }  // namespace
@@ -30,175 +22,168 @@ Corbeille::Corbeille() : compte(nullptr) {}
 Corbeille::~Corbeille() { Effacer(); }
 
 void Corbeille::Effacer() {
-    for (TCorbeille* entree : Liste) delete entree;
+    for (TCorbeille* entry : Liste) delete entry;
     Liste.clear();
 }
 
-std::list<TCorbeille*>::iterator Corbeille::Entree(int k) {
+std::list<TCorbeille*>::iterator Corbeille::EntryAt(int k) {
     if (k < 0 || k >= (int)Liste.size()) return Liste.end();
     return std::next(Liste.begin(), k);
 }
 
-void Corbeille::Charger(AnsiString cheminCompte) {
-    NomFichier = cheminCompte.substr(0, cheminCompte.size() - 3) + "cob";
+void Corbeille::Charger(AnsiString accountPath) {
+    NomFichier = accountPath.substr(0, accountPath.size() - 3) + "cob";
     Effacer();
-    fichierEndommage = false;
+    damagedFile = false;
     if (!FileExists(NomFichier)) return;
 
-    WinInFile fichier(NomFichier, std::ios::in | std::ios::binary);
-    if (!fichier.is_open()) {
-        Boite(FormUtilisateur, "Impossible de recupere les données de la corbeille",
-              "Erreur d'ouverture", MB_OK | MB_ICONERROR);
+    WinInFile file(NomFichier, std::ios::in | std::ios::binary);
+    if (!file.is_open()) {
+        ShowBox(FormUtilisateur, "Impossible de recupere les données de la corbeille",
+                "Erreur d'ouverture", MB_OK | MB_ICONERROR);
         return;
     }
     try {
-        int nombre = StrToInt(Compte::LireLigne(fichier));
-        for (int i = 0; i < nombre; i++) {
-            AnsiString ligne = Compte::LireLigne(fichier);
-            size_t fin;
-            AnsiString suppression = Champ(ligne, 0, fin);
-            if (fin >= ligne.size()) throw EConvertError("champ manquant");
-            AnsiString libelle = Champ(ligne, fin + 1, fin);
-            if (fin >= ligne.size()) throw EConvertError("champ manquant");
-            AnsiString montant = Champ(ligne, fin + 1, fin);
-            if (fin >= ligne.size()) throw EConvertError("champ manquant");
-            AnsiString date = Champ(ligne, fin + 1, fin);
-            if (fin + 1 >= ligne.size()) throw EConvertError("champ manquant");
-            AnsiString debit(1, ligne[fin + 1]);
-            Compte::PointEnVirgule(montant);
+        int count = StrToInt(Compte::LireLigne(file));
+        for (int i = 0; i < count; i++) {
+            RecordReader record(Compte::LireLigne(file));
+            AnsiString deletionDate = record.SeparatedField();
+            AnsiString label = record.SeparatedField();
+            AnsiString amount = record.SeparatedField();
+            AnsiString date = record.SeparatedField();
+            char debit = record.Bytes(1)[0];
 
-            TCorbeille entree;
-            entree.Date = StrToInt(date);
-            entree.Libelle = libelle;
-            entree.Montant = StrToFloat(montant);
-            entree.Debit = StrToInt(debit) != 0;
-            entree.DateSuppression = StrToInt(suppression);
-            Liste.push_back(new TCorbeille(entree));
+            TCorbeille entry;
+            entry.Date = StrToInt(date);
+            entry.Libelle = label;
+            entry.Montant = ReadNumber(amount);
+            entry.Debit = ReadFlag(debit);
+            entry.DateSuppression = StrToInt(deletionDate);
+            Liste.push_back(new TCorbeille(entry));
         }
     } catch (...) {
-        fichierEndommage = true;
-        Boite(FormUtilisateur,
-              "Impossible de recupere les données de la corbeille, le fichier est peut "
-              "être corromput.",
-              "Erreur d'ouverture", MB_OK | MB_ICONERROR);
+        damagedFile = true;
+        ShowBox(FormUtilisateur,
+                "Impossible de recupere les données de la corbeille, le fichier est peut "
+                "être corromput.",
+                "Erreur d'ouverture", MB_OK | MB_ICONERROR);
     }
 }
 
 void Corbeille::Afficher() {
-    TStringGrid* grille = FormCorbeille->StringGridCorbeille;
-    int nombre = (int)Liste.size();
-    grille->RowCount = nombre > 15 ? nombre : 15;
-    int lignes = grille->RowCount;
-    for (int r = 0; r < lignes; r++)
-        for (int c = 0; c < 5; c++) grille->Cells[c][r] = "";
+    TStringGrid* grid = FormCorbeille->StringGridCorbeille;
+    int count = (int)Liste.size();
+    grid->RowCount = count > 15 ? count : 15;
+    int rows = grid->RowCount;
+    for (int r = 0; r < rows; r++)
+        for (int c = 0; c < 5; c++) grid->Cells[c][r] = "";
     int r = 0;
-    for (TCorbeille* entree : Liste) {
-        grille->Cells[0][r] = TexteDate(entree->DateSuppression);
-        grille->Cells[1][r] = entree->Libelle;
-        grille->Cells[2][r] = FloatToStr(entree->Montant);
-        grille->Cells[3][r] = entree->Debit ? "Débit" : "Crédit";
-        grille->Cells[4][r] = TexteDate(entree->Date);
+    for (TCorbeille* entry : Liste) {
+        grid->Cells[0][r] = DateText(entry->DateSuppression);
+        grid->Cells[1][r] = entry->Libelle;
+        grid->Cells[2][r] = FloatToStr(entry->Montant);
+        grid->Cells[3][r] = entry->Debit ? "Débit" : "Crédit";
+        grid->Cells[4][r] = DateText(entry->Date);
         r++;
     }
 }
 
-void Corbeille::GarderCopieEndommagee() {
-    // First free name beside the bin file: <name>.cob.endommage, then .endommage2, ...
-    WinInFile ancien(NomFichier, std::ios::in | std::ios::binary);
-    if (!ancien.is_open()) return;
-    std::string octets((std::istreambuf_iterator<char>(ancien)), std::istreambuf_iterator<char>());
-    AnsiString copie = NomFichier + ".endommage";
-    for (int n = 2; FileExists(copie); n++) copie = NomFichier + ".endommage" + IntToStr(n);
-    WinOutFile sortie(copie, std::ios::out | std::ios::binary);
-    if (!sortie.is_open()) return;
-    sortie.write(octets.data(), (std::streamsize)octets.size());
-    if (sortie.close()) fichierEndommage = false;
-}
-
-void Corbeille::Sauvegarder() {
+void Corbeille::KeepDamagedCopy() {
+    // Gone since the opening: nothing of it is left to lose.
     if (!FileExists(NomFichier)) {
-        WinOutFile creation(NomFichier, std::ios::out);
-        creation.close();
+        damagedFile = false;
+        return;
     }
-    if (fichierEndommage) GarderCopieEndommagee();
-
-    std::ostringstream contenu;
-    contenu.imbue(std::locale::classic());
-    contenu.precision(15);
-    contenu << Liste.size() << "\n";
-    for (TCorbeille* entree : Liste) {
-        contenu << entree->DateSuppression << SeparateurChamp << entree->Libelle << SeparateurChamp
-                << entree->Montant << SeparateurChamp << entree->Date << SeparateurChamp
-                << (entree->Debit ? "1" : "0") << "\n";
-    }
-    if (fichierEndommage || !ReplaceFileContent(NomFichier, contenu.str()))
-        Boite(FormCompte, "La corbeille n'a pas put être enregistrer", "Erreur sauvegarde",
-              MB_OK | MB_ICONERROR);
+    // First free name beside the bin file: <name>.cob.endommage, then .endommage2, ...
+    WinInFile old(NomFichier, std::ios::in | std::ios::binary);
+    if (!old.is_open()) return;
+    std::string bytes((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    AnsiString copy = NomFichier + ".endommage";
+    for (int n = 2; FileExists(copy); n++) copy = NomFichier + ".endommage" + IntToStr(n);
+    if (CreateFileContent(copy, bytes, false)) damagedFile = false;
 }
 
-void Corbeille::Ajouter(ListeTransactions::iterator position) {
+bool Corbeille::Sauvegarder() {
+    if (damagedFile) KeepDamagedCopy();
+
+    AnsiString content = IntToStr(Liste.size()) + "\n";
+    for (TCorbeille* entry : Liste)
+        content += RecordWriter()
+                       .Integer(entry->DateSuppression)
+                       .Label(entry->Libelle)
+                       .Number(entry->Montant)
+                       .Integer(entry->Date)
+                       .Flags({entry->Debit})
+                       .Line() +
+                   "\n";
+    // The first save creates the file, whole or not at all.
+    bool written = !damagedFile && (FileExists(NomFichier) ? ReplaceFileContent(NomFichier, content)
+                                                           : CreateFileContent(NomFichier, content));
+    if (!written) {
+        ShowBox(FormCompte, "La corbeille n'a pas put être enregistrer", "Erreur sauvegarde",
+                MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+void Corbeille::Ajouter(TransactionList::iterator position) {
     Transaction* t = *position;
-    TCorbeille* entree = new TCorbeille;
-    entree->Libelle = t->Libelle;
-    entree->Montant = t->Montant;
-    entree->Date = t->Date;
-    entree->Debit = t->Debit;
-    entree->DateSuppression = NumeroDate(Date());
-    Liste.push_front(entree);
+    TCorbeille* entry = new TCorbeille;
+    entry->Libelle = t->Libelle;
+    entry->Montant = t->Montant;
+    entry->Date = t->Date;
+    entry->Debit = t->Debit;
+    entry->DateSuppression = DateNumber(Date());
+    Liste.push_front(entry);
 }
 
 void Corbeille::Restaurer(int k) {
-    auto position = Entree(k);
+    auto position = EntryAt(k);
     if (position == Liste.end()) return;
-    if (!Question("Voulez vous restaurer cette transaction ?", "Demande de restauration")) return;
+    if (!Ask("Voulez vous restaurer cette transaction ?", "Demande de restauration")) return;
 
-    TCorbeille* entree = *position;
-    bool refusee = entree->Date < compte->DateDepart;
+    TCorbeille* entry = *position;
+    bool refused = entry->Date < compte->DateDepart;
     // A damaged date fails here, before the user's input is touched.
-    TDateTime dateEntree = DateDeNumero(entree->Date);
+    TDateTime entryDate = DateOfNumber(entry->Date);
 
     TFormCompte* f = FormCompte;
-    AnsiString montant = f->EditMontant->Text;
-    AnsiString libelle = f->ComboBoxLibelle->Text;
-    AnsiString date = DateTimeToStr(f->DateTimePicker->DateTime);
-    bool debit = f->RadioButtonDebit->Checked;
+    AnsiString savedAmount = f->EditMontant->Text;
+    AnsiString savedLabel = f->ComboBoxLibelle->Text;
+    AnsiString savedDate = DateTimeToStr(f->DateTimePicker->DateTime);
+    bool savedDebit = f->RadioButtonDebit->Checked;
 
-    f->EditMontant->Text = FloatToStr(entree->Montant);
-    f->ComboBoxLibelle->Text = entree->Libelle;
-    if (entree->Debit)
-        f->RadioButtonDebit->Checked = true;
-    else
-        f->RadioButtonCredit->Checked = true;
-    f->DateTimePicker->Date = dateEntree;
+    f->EditMontant->Text = FloatToStr(entry->Montant);
+    f->ComboBoxLibelle->Text = entry->Libelle;
+    ChooseDebitOrCredit(entry->Debit);
+    f->DateTimePicker->Date = entryDate;
 
     compte->AjouterTransaction(true);
 
-    f->EditMontant->Text = montant;
-    f->ComboBoxLibelle->Text = libelle;
-    if (debit)
-        f->RadioButtonDebit->Checked = true;
-    else
-        f->RadioButtonCredit->Checked = true;
-    f->DateTimePicker->DateTime = StrToDateTime(date);
+    f->EditMontant->Text = savedAmount;
+    f->ComboBoxLibelle->Text = savedLabel;
+    ChooseDebitOrCredit(savedDebit);
+    f->DateTimePicker->DateTime = StrToDateTime(savedDate);
 
-    if (!refusee) {
-        delete entree;
+    if (!refused) {
+        delete entry;
         Liste.erase(position);
     }
     Afficher();
 }
 
 void Corbeille::Supprimer(int k) {
-    auto position = Entree(k);
+    auto position = EntryAt(k);
     if (position == Liste.end()) return;
-    if (!Question("Voulez vous supprimer cette transaction ?", "Demande de suppression")) return;
+    if (!Ask("Voulez vous supprimer cette transaction ?", "Demande de suppression")) return;
     delete *position;
     Liste.erase(position);
     Afficher();
 }
 
 void Corbeille::Vider() {
-    if (!Question("Voulez vous vider la corbeille ?", "Vider Corbeille")) return;
+    if (!Ask("Voulez vous vider la corbeille ?", "Vider Corbeille")) return;
     Effacer();
     Afficher();
 }

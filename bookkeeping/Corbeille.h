@@ -19,10 +19,11 @@ public:
     Corbeille();
     ~Corbeille();
 
-    void Charger(AnsiString cheminCompte);
+    void Charger(AnsiString accountPath);
     void Afficher();
-    void Sauvegarder();
-    void Ajouter(ListeTransactions::iterator position);
+    // False when the bin file could not be written (its box shown).
+    bool Sauvegarder();
+    void Ajouter(TransactionList::iterator position);
     void Restaurer(int k);
     void Supprimer(int k);
     void Vider();
@@ -37,7 +38,7 @@ private:
     Compte* compte;
     // Set when the file read at opening was damaged: its bytes are kept aside before the
     // next save replaces it, so the entries past the damaged line are not lost.
-    bool fichierEndommage = false;
-    void GarderCopieEndommagee();
-    std::list<TCorbeille*>::iterator Entree(int k);
+    bool damagedFile = false;
+    void KeepDamagedCopy();
+    std::list<TCorbeille*>::iterator EntryAt(int k);
 };

@@ -2,26 +2,26 @@
 
 #include "Windows.h"
 
-void Explorateur::ListerFichiers(AnsiString dossier, std::vector<AnsiString>& fichiers) {
-    fichiers.clear();
-    AnsiString motif = dossier;
-    if (motif.empty() || motif[motif.size() - 1] != '\\') motif += "\\";
-    motif += "*.*";
+void Explorateur::ListerFichiers(AnsiString folder, std::vector<AnsiString>& files) {
+    files.clear();
+    AnsiString pattern = folder;
+    if (pattern.empty() || pattern[pattern.size() - 1] != '\\') pattern += "\\";
+    pattern += "*.*";
 
-    WIN32_FIND_DATAA donnees;
-    HANDLE recherche = FindFirstFileA(motif.c_str(), &donnees);
-    if (recherche == INVALID_HANDLE_VALUE) return;
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return;
     do {
-        AnsiString nom = donnees.cFileName;
-        if ((donnees.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && !nom.empty() &&
-            nom != "." && nom != "..")
-            fichiers.push_back(nom);
-    } while (FindNextFileA(recherche, &donnees));
-    FindClose(recherche);
+        AnsiString name = data.cFileName;
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && !name.empty() &&
+            name != "." && name != "..")
+            files.push_back(name);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
 }
 
-AnsiString Explorateur::Extension(AnsiString nom) {
-    size_t point = nom.rfind('.');
-    if (point == AnsiString::npos) return "";
-    return AnsiLowerCase(nom.substr(point + 1));
+AnsiString Explorateur::Extension(AnsiString name) {
+    size_t dot = name.rfind('.');
+    if (dot == AnsiString::npos) return "";
+    return AnsiLowerCase(name.substr(dot + 1));
 }

@@ -7,6 +7,6 @@
 
 class Explorateur {
 public:
-    void ListerFichiers(AnsiString dossier, std::vector<AnsiString>& fichiers);
-    AnsiString Extension(AnsiString nom);
+    void ListerFichiers(AnsiString folder, std::vector<AnsiString>& files);
+    AnsiString Extension(AnsiString name);
 };

@@ -14,7 +14,7 @@
 #include "Tformutilisateur.h"
 #include "ClassLibrary.h"
 
-void CreerFiches() {
+void CreateForms() {
     Application->CreateForm(&FormUtilisateur);
     Application->CreateForm(&FormCreationCompte);
     Application->CreateForm(&FormCompte);
@@ -24,7 +24,7 @@ void CreerFiches() {
     Application->CreateForm(&FormImpression);
 }
 
-void Relier(ListCompte& listCompte, Compte& compte, Corbeille& corbeille, Imprimer& imprimer) {
+void WireObjects(ListCompte& listCompte, Compte& compte, Corbeille& corbeille, Imprimer& imprimer) {
     FormUtilisateur->SetListCompte(&listCompte);
     FormUtilisateur->SetCompte(&compte);
     FormCreationCompte->SetListCompte(&listCompte);
@@ -46,8 +46,8 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
         Application->Initialize();
         Application->Title = "Lirvan";
-        CreerFiches();
-        Relier(listCompte, compte, corbeille, imprimer);
+        CreateForms();
+        WireObjects(listCompte, compte, corbeille, imprimer);
 
         Application->Run();
     } catch (Exception& exception) {

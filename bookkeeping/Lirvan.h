@@ -7,6 +7,6 @@ class Corbeille;
 class Imprimer;
 
 // Creates the seven forms in their order; the first is the main form.
-void CreerFiches();
+void CreateForms();
 // Hands the shared objects to the forms and to each other.
-void Relier(ListCompte& listCompte, Compte& compte, Corbeille& corbeille, Imprimer& imprimer);
+void WireObjects(ListCompte& listCompte, Compte& compte, Corbeille& corbeille, Imprimer& imprimer);

@@ -12,85 +12,84 @@
 namespace {
 
 // Byte order of unsigned values, a prefix before the longer name.
-bool AvantDans(const AnsiString& a, const AnsiString& b) {
+bool ByteOrderLess(const AnsiString& a, const AnsiString& b) {
     return std::lexicographical_compare(
         a.begin(), a.end(), b.begin(), b.end(),
         [](char x, char y) { return (unsigned char)x < (unsigned char)y; });
 }
 
 // The creation boxes leave the dialog usable: no form is disabled around them.
-void BoiteErreur(const AnsiString& texte, const char* titre) {
-    Boite(nullptr, texte, titre, MB_OK | MB_ICONERROR);
+void ShowError(const AnsiString& text, const char* caption) {
+    ShowBox(nullptr, text, caption, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
 
 void ListCompte::InitRepertoire() {
     AnsiString exe = Application->ExeName;
-    size_t barre = exe.rfind('\\');
-    Repertoire = barre == AnsiString::npos ? AnsiString() : exe.substr(0, barre);
+    size_t backslash = exe.rfind('\\');
+    Repertoire = backslash == AnsiString::npos ? AnsiString() : exe.substr(0, backslash);
 }
 
 void ListCompte::AfficherComptes() {
-    std::vector<AnsiString> fichiers;
-    explorateur.ListerFichiers(Repertoire, fichiers);
-    std::vector<AnsiString> noms;
-    for (const AnsiString& fichier : fichiers) {
-        if (explorateur.Extension(fichier) == "ccp" && fichier.size() <= 29)
-            noms.push_back(fichier.substr(0, fichier.size() - 4));
+    std::vector<AnsiString> files;
+    explorateur.ListerFichiers(Repertoire, files);
+    std::vector<AnsiString> names;
+    for (const AnsiString& file : files) {
+        if (explorateur.Extension(file) == "ccp" && file.size() <= 29)
+            names.push_back(file.substr(0, file.size() - 4));
     }
-    std::sort(noms.begin(), noms.end(), AvantDans);
+    std::sort(names.begin(), names.end(), ByteOrderLess);
 
-    TListBox* liste = FormUtilisateur->ListBoxCompte;
-    liste->Items->Clear();
-    for (const AnsiString& nom : noms) liste->Items->Add(nom);
-    if (!noms.empty()) {
-        liste->ItemIndex = 0;
+    TListBox* list = FormUtilisateur->ListBoxCompte;
+    list->Items->Clear();
+    for (const AnsiString& name : names) list->Items->Add(name);
+    if (!names.empty()) {
+        list->ItemIndex = 0;
         FormUtilisateur->BtmOuvrirCompte->Enabled = true;
     } else {
         FormUtilisateur->BtmOuvrirCompte->Enabled = false;
     }
 }
 
-AnsiString ListCompte::CheminCompte(AnsiString nom) { return Repertoire + "\\" + nom + ".ccp"; }
+AnsiString ListCompte::CheminCompte(AnsiString name) { return Repertoire + "\\" + name + ".ccp"; }
 
-bool ListCompte::CreerCompte(AnsiString nom) {
-    size_t fin = nom.find_last_not_of(' ');
-    nom = fin == AnsiString::npos ? AnsiString() : nom.substr(0, fin + 1);
+bool ListCompte::CreerCompte(AnsiString name) {
+    size_t last = name.find_last_not_of(' ');
+    name = last == AnsiString::npos ? AnsiString() : name.substr(0, last + 1);
 
     // A name that trims to nothing would make the file ".ccp": refused like a bad name.
-    if (nom.empty() || nom.find_first_of("\\/:*?\"<>|") != AnsiString::npos) {
-        BoiteErreur("Le compte \"" + nom + "\" ne peut être créer.", "Compte existant");
+    if (name.empty() || name.find_first_of("\\/:*?\"<>|") != AnsiString::npos) {
+        ShowError("Le compte \"" + name + "\" ne peut être créer.", "Compte existant");
         return false;
     }
-    AnsiString chemin = CheminCompte(nom);
-    if (FileExists(chemin)) {
-        BoiteErreur("Le compte \"" + nom + "\" existe déjà.", "Compte existant");
+    AnsiString path = CheminCompte(name);
+    if (FileExists(path)) {
+        ShowError("Le compte \"" + name + "\" existe déjà.", "Compte existant");
         return false;
     }
-    WinOutFile fichier(chemin, std::ios::out);
-    if (!fichier.is_open()) {
-        BoiteErreur("Le compte \"" + nom + "\" ne peut être créer.", "Compte existant");
+    // The new-account content appears whole or not at all; only then are the old bin and
+    // labels of that name removed.
+    if (!CreateFileContent(path, "0")) {
+        ShowError("Le compte \"" + name + "\" ne peut être créer.", "Compte existant");
         return false;
     }
-    AnsiString base = chemin.substr(0, chemin.size() - 3);
+    AnsiString base = path.substr(0, path.size() - 3);
     DeleteFileA((base + "cob").c_str());
     DeleteFileA((base + "txt").c_str());
-    fichier << "0";
-    fichier.close();
     return true;
 }
 
-void ListCompte::SupprimerCompte(AnsiString nom) {
+void ListCompte::SupprimerCompte(AnsiString name) {
     FormUtilisateur->Enabled = false;
     // The picker stays disabled from the question to the end of the deletions.
-    if (Boite(nullptr, "Voulez vous supprimer le compte \"" + nom + "\" ?", "Supprimer un Compte",
-              MB_YESNO | MB_ICONINFORMATION) == IDYES) {
-        AnsiString chemin = CheminCompte(nom);
-        if (DeleteFileA(chemin.c_str())) {
-            DeleteFileA((chemin.substr(0, chemin.size() - 3) + "txt").c_str());
+    if (ShowBox(nullptr, "Voulez vous supprimer le compte \"" + name + "\" ?", "Supprimer un Compte",
+                MB_YESNO | MB_ICONINFORMATION) == IDYES) {
+        AnsiString path = CheminCompte(name);
+        if (DeleteFileA(path.c_str())) {
+            DeleteFileA((path.substr(0, path.size() - 3) + "txt").c_str());
         } else {
-            BoiteErreur("Impossible de supprimer le compte \"" + nom + "\"", "Supprimer un Compte");
+            ShowError("Impossible de supprimer le compte \"" + name + "\"", "Supprimer un Compte");
         }
     }
     FormUtilisateur->Enabled = true;

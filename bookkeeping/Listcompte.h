@@ -8,9 +8,9 @@ class ListCompte {
 public:
     void InitRepertoire();
     void AfficherComptes();
-    AnsiString CheminCompte(AnsiString nom);
-    bool CreerCompte(AnsiString nom);
-    void SupprimerCompte(AnsiString nom);
+    AnsiString CheminCompte(AnsiString name);
+    bool CreerCompte(AnsiString name);
+    void SupprimerCompte(AnsiString name);
 
     AnsiString Repertoire;
     Explorateur explorateur;

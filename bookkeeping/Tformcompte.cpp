@@ -1,6 +1,7 @@
 #include "Tformcompte.h"
 
 #include "Compte.h"
+#include "RecordLine.h"
 #include "Tcorbeille.h"
 #include "Tformpropos.h"
 #include "Tformutilisateur.h"
@@ -82,12 +83,18 @@ int TFormCompte::LigneSelectionnee() const {
 void TFormCompte::FormShow(TObject*) {
     compte->AfficherFiche(DerniereFiche);
     compte->ChargerLibelles();
-    EditMontant->Text = "";
-    ComboBoxLibelle->Text = "";
+    ClearAmountAndLabel();
 }
 
-void TFormCompte::FormClose(TObject*, TCloseAction&) {
-    compte->Enregistrer();
+void TFormCompte::FormClose(TObject*, TCloseAction& Action) {
+    // After a failed save the user decides: No keeps the window and everything in memory,
+    // so the file can be given back its space or its rights and the close tried again.
+    if (!compte->Enregistrer() &&
+        ShowBox(this, "Quitter sans enregistrer les modifications ?", "Erreur sauvegarde",
+                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+        Action = caNone;
+        return;
+    }
     ExitProcess(0);
 }
 
@@ -103,19 +110,25 @@ void TFormCompte::RadioButtonCreditClick(TObject*) {
 
 void TFormCompte::EditMontantChange(TObject*) { VerifierSaisie(); }
 
-void TFormCompte::ComboBoxLibelleChange(TObject*) { VerifierSaisie(); }
+void TFormCompte::ComboBoxLibelleChange(TObject*) {
+    // A pasted line break or field separator would make the saved account unreadable.
+    AnsiString label = ComboBoxLibelle->Text;
+    AnsiString storable = StorableLabel(label);
+    if (storable != label) ComboBoxLibelle->Text = storable;
+    VerifierSaisie();
+}
 
 void TFormCompte::VerifierSaisie() {
-    bool valide = false;
+    bool valid = false;
     try {
-        double montant = StrToFloat(EditMontant->Text);
-        AnsiString libelle = ComboBoxLibelle->Text;
-        valide = !libelle.empty() && montant >= 0;
+        double amount = StrToFloat(EditMontant->Text);
+        AnsiString label = ComboBoxLibelle->Text;
+        valid = !label.empty() && amount >= 0;
     } catch (...) {
-        valide = false;
+        valid = false;
     }
-    BtmAjout->Enabled = valide;
-    BtmModifOk->Enabled = valide;
+    BtmAjout->Enabled = valid;
+    BtmModifOk->Enabled = valid;
 }
 
 void TFormCompte::BtmAjoutClick(TObject*) { compte->AjouterTransaction(true); }
@@ -153,20 +166,23 @@ void TFormCompte::BtmCorbeilleClick(TObject*) {
 
 void TFormCompte::BtmListCompteClick(TObject*) {
     Visible = false;
-    compte->Enregistrer();
-    FormUtilisateur->Visible = true;
+    // A failed save brings the account back rather than the picker: nothing is lost.
+    if (compte->Enregistrer())
+        FormUtilisateur->Visible = true;
+    else
+        Visible = true;
 }
 
 void TFormCompte::ImageProposClick(TObject*) { FormPropos->ShowModal(); }
 
 void TFormCompte::CheckListBoxEtatClickCheck(TObject*) {
-    int ligne = CheckListBoxEtat->ItemIndex;
-    if (!compte->ChangerEtat(ligne, CheckListBoxEtat->Checked[ligne]))
-        CheckListBoxEtat->Checked[ligne] = false;
+    int row = CheckListBoxEtat->ItemIndex;
+    if (!compte->ChangerEtat(row, CheckListBoxEtat->Checked[row]))
+        CheckListBoxEtat->Checked[row] = false;
 }
 
 void TFormCompte::CheckListBoxEtatVerifClickCheck(TObject*) {
-    int ligne = CheckListBoxEtatVerif->ItemIndex;
-    if (!compte->ChangerVerif(ligne, CheckListBoxEtatVerif->Checked[ligne]))
-        CheckListBoxEtatVerif->Checked[ligne] = false;
+    int row = CheckListBoxEtatVerif->ItemIndex;
+    if (!compte->ChangerVerif(row, CheckListBoxEtatVerif->Checked[row]))
+        CheckListBoxEtatVerif->Checked[row] = false;
 }

@@ -19,8 +19,8 @@ TFormCreationCompte::TFormCreationCompte(TComponent* Owner) : TForm(Owner) {
 TFormCreationCompte::~TFormCreationCompte() = default;
 
 void TFormCreationCompte::EditNomCompteChange(TObject*) {
-    AnsiString nom = EditNomCompte->Text;
-    BtmCreation->Enabled = !nom.empty();
+    AnsiString name = EditNomCompte->Text;
+    BtmCreation->Enabled = !name.empty();
 }
 
 void TFormCreationCompte::EditNomCompteKeyPress(TObject* Sender, char& Key) {

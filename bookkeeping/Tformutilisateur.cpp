@@ -43,14 +43,14 @@ void TFormUtilisateur::ListBoxCompteKeyPress(TObject* Sender, char& Key) {
 void TFormUtilisateur::BtmOuvrirCompteClick(TObject*) {
     int index = ListBoxCompte->ItemIndex;
     if (index < 0) return;
-    AnsiString nom = ListBoxCompte->Items->Get(index);
-    int resultat = compte->Ouvrir(listCompte->CheminCompte(nom), nom);
-    if (resultat == 1) {
+    AnsiString name = ListBoxCompte->Items->Get(index);
+    int result = compte->Ouvrir(listCompte->CheminCompte(name), name);
+    if (result == 1) {
         FormCompte->Show();
         Visible = false;
-    } else if (resultat == 0) {
-        Boite(this, "Le compte \"" + nom + "\" n'a pas put être ouvert ou le fichier est corromptu.",
-              "Erreur Ouverture du Compte", MB_OK | MB_ICONERROR);
+    } else if (result == 0) {
+        ShowBox(this, "Le compte \"" + name + "\" n'a pas put être ouvert ou le fichier est corromptu.",
+                "Erreur Ouverture du Compte", MB_OK | MB_ICONERROR);
     }
 }
 

@@ -16,6 +16,6 @@ struct Transaction {
     double Solde;
 };
 
-typedef std::list<Transaction*> ListeTransactions;
+typedef std::list<Transaction*> TransactionList;
 
 const char SeparateurChamp = '\x01';

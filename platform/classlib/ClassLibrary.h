@@ -13,6 +13,7 @@
 #include "JPEGImage.h"
 #include "ListControls.h"
 #include "Property.h"
+#include "Registry.h"
 #include "SpinEdit.h"
 #include "StandardControls.h"
 #include "StringGrid.h"

@@ -350,7 +350,7 @@ TApplication::TApplication()
           char buf[PATH_MAX];
           ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
           if (n <= 0) return AnsiString();
-          return AnsiString(WindowsPath(std::string(buf, (size_t)n)));
+          return AnsiString(ProgramPath(std::string(buf, (size_t)n)));
       }) {
     // What a handler raises is shown as this application shows exceptions.
     SetDispatchReporter([](Exception& e) {

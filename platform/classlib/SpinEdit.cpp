@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <climits>
 
 #include "QtText.h"
 
@@ -62,8 +63,9 @@ TCSpinEdit::TCSpinEdit(TComponent* owner)
     installKeyPressFilter(w->editor());
     QObject::connect(w->editor(), &QLineEdit::textEdited, w, [this] { FireEvent(OnChange, this); });
     w->userStep = [this](int steps) {
-        int v = Value;
-        Value = v + steps;
+        // A step never wraps past the ends of the integer range.
+        long long v = (long long)Value + steps;
+        Value = (int)std::clamp<long long>(v, INT_MIN, INT_MAX);
         FireEvent(OnChange, this);
     };
 }

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "Codepage.h"
+
 // ---- format settings -------------------------------------------------------
 
 char DecimalSeparator = '.';
@@ -498,7 +500,19 @@ void DecodeTime(TDateTime t, unsigned short& hour, unsigned short& min, unsigned
     msec = static_cast<unsigned short>(ms % 1000);
 }
 
+namespace {
+
+std::function<TDateTime()>& clockHook() {
+    static std::function<TDateTime()> hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetClockHook(std::function<TDateTime()> clock) { clockHook() = std::move(clock); }
+
 TDateTime Now() {
+    if (clockHook()) return clockHook()();
     timeval tv;
     gettimeofday(&tv, nullptr);
     std::time_t secs = tv.tv_sec;
@@ -558,20 +572,7 @@ TDateTime StrToDateTime(const AnsiString& s) {
 
 // ---- text ------------------------------------------------------------------
 
-AnsiString AnsiLowerCase(const AnsiString& s) {
-    AnsiString out = s;
-    for (char& ch : out) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-            c = static_cast<unsigned char>(c + 0x20);
-        else if (c == 0x8A || c == 0x8C || c == 0x8E)
-            c = static_cast<unsigned char>(c + 0x10);
-        else if (c == 0x9F)
-            c = 0xFF;
-        ch = static_cast<char>(c);
-    }
-    return out;
-}
+AnsiString AnsiLowerCase(const AnsiString& s) { return Cp1252LowerCase(s); }
 
 AnsiString Trim(const AnsiString& s) {
     size_t b = 0, e = s.size();

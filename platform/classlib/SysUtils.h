@@ -4,6 +4,7 @@
 
 #include <string>
 #include <exception>
+#include <functional>
 
 typedef std::string AnsiString;
 
@@ -54,6 +55,9 @@ typedef double TDateTime;
 TDateTime Date();   // today, midnight
 TDateTime Now();    // today with the time of day
 TDateTime Time();   // the time of day alone
+// Tests: a clock that Now, Date and Time read in place of the system's; an empty one puts
+// the system clock back.
+void SetClockHook(std::function<TDateTime()> clock);
 // Raises EConvertError for an invalid day.
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int min, int sec, int msec);

@@ -101,3 +101,26 @@ bool Utf8ToCp1252(const std::string& utf8, std::string& out) {
     }
     return ok;
 }
+
+bool IsUtf8(const std::string& bytes) {
+    size_t i = 0;
+    char32_t c;
+    while (i < bytes.size())
+        if (!decodeUtf8(bytes, i, c)) return false;
+    return true;
+}
+
+std::string Cp1252LowerCase(const std::string& cp1252) {
+    std::string out = cp1252;
+    for (char& ch : out) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            c = static_cast<unsigned char>(c + 0x20);
+        else if (c == 0x8A || c == 0x8C || c == 0x8E)  // S, OE, Z caron
+            c = static_cast<unsigned char>(c + 0x10);
+        else if (c == 0x9F)  // Y diaeresis
+            c = 0xFF;
+        ch = static_cast<char>(c);
+    }
+    return out;
+}

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <sstream>
@@ -70,6 +71,13 @@ void appendTextMode(std::string& out, const char* s, size_t n) {
         out += s[i];
     }
 }
+
+std::function<int(int)>& folderSyncHook() {
+    static std::function<int(int)> hook;
+    return hook;
+}
+
+int syncFolder(int fd) { return folderSyncHook() ? folderSyncHook()(fd) : fsync(fd); }
 
 std::string folderOf(const std::string& nativePath) {
     size_t slash = nativePath.rfind('/');
@@ -177,7 +185,50 @@ bool WinOutFile::close() {
     return !failed_;
 }
 
-// ---- safe replacement ------------------------------------------------------
+// ---- safe replacement and creation ---------------------------------------
+
+namespace {
+
+// Writes `bytes` to a new temporary file beside `target` (every write checked, fsync'd, with
+// the mode `mode`) and gives its name; "" on failure, with nothing left behind.
+std::string writeTemporary(const std::string& target, const std::string& bytes, mode_t mode,
+                           const struct stat* owner) {
+    std::string folder = folderOf(target);
+    std::string name = target.substr(target.rfind('/') + 1);
+    std::string tmpl = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
+    int fd = mkostemp(&tmpl[0], O_CLOEXEC);
+    if (fd < 0) return "";
+    bool ok = writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0 && fchmod(fd, mode) == 0;
+    if (ok && owner && fchown(fd, owner->st_uid, owner->st_gid) != 0) {
+        // Only the owner's own groups can be given; the permissions are what matters.
+    }
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+        unlink(tmpl.c_str());
+        return "";
+    }
+    return tmpl;
+}
+
+// Once renamed, the new content is the file: a folder that cannot be synced (some file
+// systems refuse, a failing disk) makes the rename less durable, not undone, and reporting
+// a failure then would have the caller treat saved data as unsaved.
+void syncFolderOf(const std::string& target) {
+    int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        syncFolder(dir);
+        ::close(dir);
+    }
+}
+
+std::string textModeBytes(const std::string& content) {
+    std::string bytes;
+    bytes.reserve(content.size() + content.size() / 16);
+    appendTextMode(bytes, content.data(), content.size());
+    return bytes;
+}
+
+}  // namespace
 
 bool ReplaceFileContent(const std::string& path, const std::string& textModeContent) {
     // The existing file (through any symbolic link) is the one replaced.
@@ -190,32 +241,35 @@ bool ReplaceFileContent(const std::string& path, const std::string& textModeCont
     // read-only, or unreadable) is refused, never replaced.
     if (access(target.c_str(), R_OK | W_OK) != 0) return false;
 
-    std::string folder = folderOf(target);
-    std::string name = target.substr(target.rfind('/') + 1);
-    std::string tmpl = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
-    int fd = mkostemp(&tmpl[0], O_CLOEXEC);
-    if (fd < 0) return false;
-
-    std::string bytes;
-    bytes.reserve(textModeContent.size() + textModeContent.size() / 16);
-    appendTextMode(bytes, textModeContent.data(), textModeContent.size());
-
-    bool ok = writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0 &&
-              fchmod(fd, old.st_mode & 07777) == 0;
-    if (ok && fchown(fd, old.st_uid, old.st_gid) != 0) {
-        // Only the owner's own groups can be given; the permissions are what matters.
-    }
-    if (::close(fd) != 0) ok = false;
-    if (ok && rename(tmpl.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) {
-        unlink(tmpl.c_str());
+    std::string tmp = writeTemporary(target, textModeBytes(textModeContent), old.st_mode & 07777, &old);
+    if (tmp.empty()) return false;
+    if (rename(tmp.c_str(), target.c_str()) != 0) {
+        unlink(tmp.c_str());
         return false;
     }
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        // Some file systems cannot sync a folder (EINVAL); the rename is done by then.
-        if (fsync(dir) != 0 && errno != EINVAL) ok = false;
-        ::close(dir);
-    }
-    return ok;
+    syncFolderOf(target);
+    return true;
 }
+
+bool CreateFileContent(const std::string& path, const std::string& content, bool textMode) {
+    std::string target = NativePath(path);
+    struct stat st;
+    if (target.empty() || lstat(target.c_str(), &st) == 0) return false;
+    // A new file gets the permissions the C runtime would give it.
+    mode_t mask = umask(0);
+    umask(mask);
+    std::string tmp = writeTemporary(target, textMode ? textModeBytes(content) : content, 0666 & ~mask, nullptr);
+    if (tmp.empty()) return false;
+    // Never over a file that appeared meanwhile; a file system without the no-replace
+    // rename (EINVAL) takes a plain one, the absence having just been checked.
+    int moved = renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) moved = rename(tmp.c_str(), target.c_str());
+    if (moved != 0) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    syncFolderOf(target);
+    return true;
+}
+
+void SetFolderSyncHook(std::function<int(int)> hook) { folderSyncHook() = std::move(hook); }

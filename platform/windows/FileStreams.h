@@ -4,6 +4,7 @@
 // (backslashes, Windows-1252).
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -46,6 +47,17 @@ private:
 // The safe replacement of a data file: the content (text mode: each '\n' becomes CR LF)
 // is written to a temporary file in the same folder, every write checked, fsync'd, then
 // renamed over `path` keeping its permissions, and the folder synced. `path` must exist
-// beforehand: nothing is created. On any failure the temporary file is removed, the old
-// file is untouched and the result is false.
+// beforehand: nothing is created. On any failure up to the rename the temporary file is
+// removed, the old file is untouched and the result is false; once the rename is done the
+// result is true, whether the folder sync succeeds or not.
 bool ReplaceFileContent(const std::string& path, const std::string& textModeContent);
+
+// Creates a file that does not exist yet, whole or not at all: the content (text mode
+// unless `textMode` is false) goes to a temporary file in the same folder, checked and
+// fsync'd, which is then renamed into place. False when the file exists already or any
+// step fails; nothing is left behind then.
+bool CreateFileContent(const std::string& path, const std::string& content, bool textMode = true);
+
+// Tests only: stands in for fsync of the folder after a rename (a file system that fails
+// it cannot be had on demand); an empty hook puts fsync back.
+void SetFolderSyncHook(std::function<int(int folderFd)> hook);

@@ -11,22 +11,6 @@
 
 namespace {
 
-// Windows-1252 letters folded to lower case, for comparing names as Windows does.
-std::string foldCase(const std::string& cp1252) {
-    std::string out = cp1252;
-    for (char& ch : out) {
-        unsigned char c = (unsigned char)ch;
-        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-            c += 0x20;
-        else if (c == 0x8A || c == 0x8C || c == 0x8E)
-            c += 0x10;
-        else if (c == 0x9F)
-            c = 0xFF;
-        ch = (char)c;
-    }
-    return out;
-}
-
 // File names are case-insensitive on Windows: a name that does not exist as written takes
 // the spelling of the entry of its folder that differs from it only in case.
 std::string matchCase(const std::string& native) {
@@ -37,13 +21,13 @@ std::string matchCase(const std::string& native) {
     std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
     std::string wanted;
     if (name.empty() || !Utf8ToCp1252(name, wanted)) return native;
-    wanted = foldCase(wanted);
+    wanted = Cp1252LowerCase(wanted);
     DIR* dir = opendir(folder.c_str());
     if (!dir) return native;
     std::string found;
     while (dirent* e = readdir(dir)) {
         std::string entry;
-        if (Utf8ToCp1252(e->d_name, entry) && foldCase(entry) == wanted) {
+        if (Utf8ToCp1252(e->d_name, entry) && Cp1252LowerCase(entry) == wanted) {
             found = e->d_name;
             break;
         }
@@ -55,11 +39,34 @@ std::string matchCase(const std::string& native) {
 
 }  // namespace
 
-std::string NativePath(const std::string& windowsPath) {
+namespace {
+
+// The program's folder when its own form does not lead back to it (see ProgramPath).
+struct FolderMapping {
+    std::string windows;  // the program's form, no trailing backslash
+    std::string native;
+};
+
+FolderMapping& programFolder() {
+    static FolderMapping mapping;
+    return mapping;
+}
+
+std::string plainNative(const std::string& windowsPath) {
     std::string p = Cp1252ToUtf8(windowsPath);
     for (char& c : p)
         if (c == '\\') c = '/';
-    return matchCase(p);
+    return p;
+}
+
+}  // namespace
+
+std::string NativePath(const std::string& windowsPath) {
+    const FolderMapping& m = programFolder();
+    size_t n = m.windows.size();
+    if (n && windowsPath.compare(0, n, m.windows) == 0 && (windowsPath.size() == n || windowsPath[n] == '\\'))
+        return matchCase(m.native + plainNative(windowsPath.substr(n)));
+    return matchCase(plainNative(windowsPath));
 }
 
 std::string WindowsPath(const std::string& nativePath) {
@@ -68,6 +75,22 @@ std::string WindowsPath(const std::string& nativePath) {
     for (char& c : p)
         if (c == '/') c = '\\';
     return p;
+}
+
+std::string ProgramPath(const std::string& nativeExe) {
+    std::string exe = WindowsPath(nativeExe);
+    size_t slash = nativeExe.rfind('/');
+    size_t backslash = exe.rfind('\\');
+    FolderMapping& m = programFolder();
+    m = FolderMapping();
+    if (slash != std::string::npos && backslash != std::string::npos) {
+        std::string native = nativeExe.substr(0, slash);
+        std::string windows = exe.substr(0, backslash);
+        // Letters without a Windows-1252 form became '?', a backslash in a name became a
+        // folder separator: the program's form of the folder then needs mapping back.
+        if (plainNative(windows) != native) m = FolderMapping{windows, native};
+    }
+    return exe;
 }
 
 namespace {
@@ -88,6 +111,9 @@ bool matches(const FindState& s, const char* name) {
 bool nextEntry(FindState& s, WIN32_FIND_DATAA* data) {
     while (dirent* e = readdir(s.dir)) {
         if (!matches(s, e->d_name)) continue;
+        // No Windows name holds a backslash; in a path the layer would take it for a
+        // folder separator, and a name like ..\x.ccp would reach the parent folder.
+        if (std::strchr(e->d_name, '\\')) continue;
         std::string name;
         if (!Utf8ToCp1252(e->d_name, name) || name.size() >= MAX_PATH) continue;
         std::string full = (s.folder.empty() ? std::string(".") : s.folder) + "/" + e->d_name;

@@ -42,12 +42,12 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT flags) {
     switch (flags & 0x0F) {
         case MB_OKCANCEL:
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            box.setDefaultButton(QMessageBox::Ok);
+            box.setDefaultButton(flags & MB_DEFBUTTON2 ? QMessageBox::Cancel : QMessageBox::Ok);
             box.setEscapeButton(QMessageBox::Cancel);
             break;
         case MB_YESNO:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::Yes);
+            box.setDefaultButton(flags & MB_DEFBUTTON2 ? QMessageBox::No : QMessageBox::Yes);
             box.setEscapeButton(QMessageBox::No);
             break;
         default:

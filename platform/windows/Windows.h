@@ -31,6 +31,7 @@ const UINT MB_ICONSTOP = 0x10;
 const UINT MB_ICONQUESTION = 0x20;
 const UINT MB_ICONWARNING = 0x30;
 const UINT MB_ICONINFORMATION = 0x40;
+const UINT MB_DEFBUTTON2 = 0x100;  // the second button is the default (No, Cancel)
 
 const int IDOK = 1;
 const int IDCANCEL = 2;
@@ -62,7 +63,8 @@ struct WIN32_FIND_DATAA {
     char cFileName[MAX_PATH]; // bare name, Windows-1252
 };
 
-// Pattern "folder\*.*". Entries whose name has no Windows-1252 form are skipped.
+// Pattern "folder\*.*". Entries whose name has no Windows-1252 form, or holds a backslash
+// (no Windows name can), are skipped.
 HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data);
 BOOL FindNextFileA(HANDLE h, WIN32_FIND_DATAA* data);
 BOOL FindClose(HANDLE h);
@@ -76,6 +78,11 @@ bool FileExists(const std::string& path);
 std::string NativePath(const std::string& windowsPath);
 // A native path (UTF-8) in the program's form (backslashes, Windows-1252).
 std::string WindowsPath(const std::string& nativePath);
+// The executable's path in the program's form. When that form of its folder does not lead
+// back to it (letters without a Windows-1252 form, a backslash in a name), NativePath maps
+// every path that starts with the folder's program form back to the real folder, so the
+// account folder beside the executable works wherever it is.
+std::string ProgramPath(const std::string& nativeExe);
 
 // ---- processes -----------------------------------------------------------
 

@@ -1,5 +1,8 @@
 #include "Program.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "Lirvan.h"
@@ -7,8 +10,8 @@
 Program::Program() {
     listCompte.Repertoire = WindowsPath(dir.path());
     Application->Title = "Lirvan";
-    CreerFiches();
-    Relier(listCompte, compte, corbeille, imprimer);
+    CreateForms();
+    WireObjects(listCompte, compte, corbeille, imprimer);
 }
 
 Program::~Program() { DestroyProgramForms(); }
@@ -48,4 +51,11 @@ std::string RowText(TStringGrid* grid, int row) {
         text += AnsiString(grid->Cells[c][row]);
     }
     return text;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Compte.h"
 #include "Corbeille.h"
@@ -44,6 +45,9 @@ public:
 
 // Destroys the seven forms and sets their globals back to null.
 void DestroyProgramForms();
+
+// The names in a folder, sorted (hidden temporary files included).
+std::vector<std::string> FolderEntries(const std::string& folder);
 
 // Texts of a grid row (5 columns).
 std::string RowText(TStringGrid* grid, int row);

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileStreams.h"
 #include "Program.h"
 
 namespace {
@@ -32,13 +35,6 @@ std::vector<int> Dates(const Compte& c) {
     std::vector<int> dates;
     for (const Transaction* t : c.Transactions) dates.push_back(t->Date);
     return dates;
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class AccountFileTest : public ::testing::Test {
@@ -176,18 +172,18 @@ TEST_F(AccountFileTest, OuvrirReadsMarksBalancesAndLabelsOfEachRecord) {
     copyFixture("crlf.ccp", "Courant");
     ASSERT_EQ(p.open("Courant"), 1);
     ASSERT_EQ(p.compte.Transactions.size(), 2u);
-    const Transaction* loyer = p.compte.Transactions.front();
-    const Transaction* salaire = p.compte.Transactions.back();
-    EXPECT_EQ(loyer->Libelle, "Loyer");
-    EXPECT_TRUE(loyer->Debit);
-    EXPECT_TRUE(loyer->Etat);
-    EXPECT_FALSE(loyer->Verif);
-    EXPECT_EQ(Cents(loyer->Solde), 9000);
-    EXPECT_EQ(salaire->Libelle, "Salaire");
-    EXPECT_FALSE(salaire->Debit);
-    EXPECT_FALSE(salaire->Etat);
-    EXPECT_TRUE(salaire->Verif);
-    EXPECT_EQ(Cents(salaire->Solde), 9500);
+    const Transaction* rent = p.compte.Transactions.front();
+    const Transaction* salary = p.compte.Transactions.back();
+    EXPECT_EQ(rent->Libelle, "Loyer");
+    EXPECT_TRUE(rent->Debit);
+    EXPECT_TRUE(rent->Etat);
+    EXPECT_FALSE(rent->Verif);
+    EXPECT_EQ(Cents(rent->Solde), 9000);
+    EXPECT_EQ(salary->Libelle, "Salaire");
+    EXPECT_FALSE(salary->Debit);
+    EXPECT_FALSE(salary->Etat);
+    EXPECT_TRUE(salary->Verif);
+    EXPECT_EQ(Cents(salary->Solde), 9500);
     EXPECT_EQ(FormCompte->LabelResteCocher->Caption, "Reste à cocher : 1");
     EXPECT_EQ(FormCompte->LabelSoldeReel->Caption, "Solde Réel :  90 €");
 
@@ -276,7 +272,7 @@ TEST_F(AccountFileTest, ClosingTheDialogGivesTwoAndTheNextOpeningAsksAgainWithTh
     int dateShown = 0;
     duringModal([&] {
         textShown = FormSolde->EditSolde->Text;
-        dateShown = NumeroDate(FormSolde->DateTimePickerSolde->Date);
+        dateShown = DateNumber(FormSolde->DateTimePickerSolde->Date);
         QTest::mouseClick(FormSolde->BtmOK->Widget(), Qt::LeftButton);
     });
     EXPECT_EQ(p.open("Neuf"), 1);
@@ -286,15 +282,31 @@ TEST_F(AccountFileTest, ClosingTheDialogGivesTwoAndTheNextOpeningAsksAgainWithTh
     EXPECT_EQ(p.compte.DateDepart, 20221231);
 }
 
-TEST_F(AccountFileTest, EmptySecondLineAsksWhateverTheCount) {
-    copyFixture("count_then_empty_line.ccp", "Cinq");
-    bool shown = false;
-    duringModal([&] {
-        shown = FormSolde->Visible;
-        FormSolde->Widget()->close();
-    });
-    EXPECT_EQ(p.open("Cinq"), 2);
-    EXPECT_TRUE(shown);
+TEST_F(AccountFileTest, EmptySecondLineAsksUnlessRecordsFollowIt) {
+    const struct {
+        const char* fixture;
+        bool asks;
+    } cases[] = {
+        {"new_account.ccp", true},
+        {"count_only.ccp", true},
+        {"count_then_empty_line.ccp", true},  // whatever the count says
+        // Records after an empty starting line: a damaged file, not a new account; asking
+        // would have the next save write the account without them.
+        {"empty_start_then_records.ccp", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        copyFixture(c.fixture, "Cas");
+        bool shown = false;
+        duringModal([&] {
+            shown = FormSolde->Visible;
+            if (shown) FormSolde->Widget()->close();
+        });
+        EXPECT_EQ(p.open("Cas"), c.asks ? 2 : 0);
+        QApplication::processEvents();  // runs the step when no dialog came
+        EXPECT_EQ(shown, c.asks);
+        EXPECT_EQ(ReadFileBytes(p.file("Cas.ccp")), Fixture(c.fixture));
+    }
 }
 
 TEST_F(AccountFileTest, OkIsDisabledWhileTheBalanceDoesNotConvert) {
@@ -350,18 +362,111 @@ TEST_F(AccountFileTest, EnregistrerWritesTheExactBytesAndReadsBackToTheCent) {
     EXPECT_EQ(Cents(p.compte.SoldeDepart), 123456);
     EXPECT_EQ(p.compte.DateDepart, 20240101);
     ASSERT_EQ(p.compte.Transactions.size(), 2u);
-    const Transaction* salaire = p.compte.Transactions.front();
-    const Transaction* vide = p.compte.Transactions.back();
-    EXPECT_EQ(Cents(salaire->Montant), 1234567);
-    EXPECT_EQ(salaire->Libelle, "Salaire");
-    EXPECT_EQ(vide->Libelle, "");
-    EXPECT_EQ(Cents(vide->Montant), 10);
-    EXPECT_TRUE(vide->Debit);
-    EXPECT_FALSE(vide->Etat);
-    EXPECT_TRUE(vide->Verif);
+    const Transaction* salary = p.compte.Transactions.front();
+    const Transaction* unlabelled = p.compte.Transactions.back();
+    EXPECT_EQ(Cents(salary->Montant), 1234567);
+    EXPECT_EQ(salary->Libelle, "Salaire");
+    EXPECT_EQ(unlabelled->Libelle, "");
+    EXPECT_EQ(Cents(unlabelled->Montant), 10);
+    EXPECT_TRUE(unlabelled->Debit);
+    EXPECT_FALSE(unlabelled->Etat);
+    EXPECT_TRUE(unlabelled->Verif);
     EXPECT_EQ(Cents(p.compte.SoldeReel), 1358023);
-    EXPECT_EQ(Cents(vide->Solde), 1358013);
+    EXPECT_EQ(Cents(unlabelled->Solde), 1358013);
     EXPECT_EQ(p.compte.ResteACocher, 1);
+}
+
+struct NumberCase {
+    double value;
+    const char* text;  // as the files hold it
+};
+
+TEST_F(AccountFileTest, EveryNumberReadsBackAsTheSameDoubleInBothFiles) {
+    const NumberCase cases[] = {
+        // Ordinary amounts keep the text they always had.
+        {12.34, "12.34"},
+        {100.5, "100.5"},
+        {1e-05, "1e-05"},
+        {1e15, "1e+15"},
+        // 16 and 17 significant digits: 15 would read back a few cents off.
+        {12345678901234.56, "12345678901234.56"},
+        {-12345678901234.56, "-12345678901234.56"},
+        {1234567890123456, "1234567890123456"},
+        {-1234567890123456, "-1234567890123456"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-(0.1 + 0.2), "-0.30000000000000004"},
+        // The largest and the smallest that the reader takes.
+        {DBL_MAX, "1.7976931348623157e+308"},
+        {-DBL_MAX, "-1.7976931348623157e+308"},
+        {DBL_MIN, "2.2250738585072014e-308"},
+        {-DBL_MIN, "-2.2250738585072014e-308"},
+        {DBL_TRUE_MIN, "4.94065645841247e-324"},
+        {-DBL_TRUE_MIN, "-4.94065645841247e-324"},
+    };
+    for (char sep : {',', '.'}) {
+        SeparatorGuard guard(sep);
+        for (const NumberCase& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + ", separator " + sep);
+            copyFixture("start_extra_fields.ccp", "Courant");
+            ASSERT_EQ(p.open("Courant"), 1);
+            p.compte.SoldeDepart = c.value;
+            p.corbeille.Effacer();  // what the previous case saved
+            p.compte.Transactions.push_back(new Transaction{20240102, "T", c.value, false, false, false, 0});
+            p.corbeille.Liste.push_back(new TCorbeille{20240301, "C", c.value, true, 20240102});
+
+            p.compte.Enregistrer();
+
+            const std::string number = c.text;
+            EXPECT_EQ(ReadFileBytes(p.file("Courant.ccp")),
+                      "1\r\n20240101\x01" + number + "\r\n20240102\x01T\x01" + number + "\x01" "000\r\n");
+            EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")),
+                      "1\r\n20240301\x01" "C\x01" + number + "\x01" "20240102\x01" "1\r\n");
+            ASSERT_EQ(p.open("Courant"), 1);
+            EXPECT_EQ(p.compte.SoldeDepart, c.value);
+            ASSERT_EQ(p.compte.Transactions.size(), 1u);
+            EXPECT_EQ(p.compte.Transactions.front()->Montant, c.value);
+            ASSERT_EQ(p.corbeille.Liste.size(), 1u);
+            EXPECT_EQ(p.corbeille.Liste.front()->Montant, c.value);
+            EXPECT_TRUE(p.boxes.boxes.empty());
+        }
+    }
+}
+
+TEST_F(AccountFileTest, LineEndsAndSeparatorsInALabelAreWrittenAsBlanks) {
+    copyFixture("start_extra_fields.ccp", "Courant");
+    ASSERT_EQ(p.open("Courant"), 1);
+    p.compte.Transactions.push_back(new Transaction{20240102, "Loyer\r\nMars\x01x", 5, true, false, false, 0});
+    p.corbeille.Liste.push_back(new TCorbeille{20240301, "\nA\x01\r", 7, false, 20240102});
+
+    p.compte.Enregistrer();
+
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.ccp")),
+              "1\r\n20240101\x01" "100\r\n20240102\x01Loyer  Mars x\x01" "5\x01" "100\r\n");
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")),
+              "1\r\n20240301\x01 A  \x01" "7\x01" "20240102\x01" "0\r\n");
+    ASSERT_EQ(p.open("Courant"), 1);
+    ASSERT_EQ(p.compte.Transactions.size(), 1u);
+    EXPECT_EQ(p.compte.Transactions.front()->Libelle, "Loyer  Mars x");
+    ASSERT_EQ(p.corbeille.Liste.size(), 1u);
+    EXPECT_EQ(p.corbeille.Liste.front()->Libelle, " A  ");
+    EXPECT_TRUE(p.boxes.boxes.empty());
+}
+
+TEST_F(AccountFileTest, AFailedFolderSyncAfterTheRenameStillSavesTheBin) {
+    copyFixture("crlf.ccp", "Courant");
+    ASSERT_EQ(p.open("Courant"), 1);
+    p.corbeille.Liste.push_back(new TCorbeille{20240301, "Loyer", 10, true, 20240105});
+    SetFolderSyncHook([](int) {
+        errno = EIO;
+        return -1;
+    });
+    bool saved = p.compte.Enregistrer();
+    SetFolderSyncHook(nullptr);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(p.boxes.boxes.empty()) << "the files are in place: nothing to report";
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.ccp")), Fixture("crlf.ccp"));
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")),
+              "1\r\n20240301\x01Loyer\x01" "10\x01" "20240105\x01" "1\r\n");
 }
 
 TEST_F(AccountFileTest, EnregistrerOfANewAccountWritesItsStartingLine) {
@@ -410,7 +515,7 @@ TEST_F(AccountFileTest, RefusedSaveShowsItsBoxAndWritesNothing) {
         p.boxes.onBox = [&](const MessageBoxCall&) {
             enabledDuringBox.push_back(FormCompte->Enabled);
         };
-        p.compte.Enregistrer();
+        EXPECT_FALSE(p.compte.Enregistrer());
         p.boxes.onBox = nullptr;
         chmod(folder.path().c_str(), 0755);
 

@@ -1,10 +1,13 @@
 // The account folder and its list (ListCompte, Explorateur), the account picker and the
 // account-creation dialog.
+#include <sys/wait.h>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -70,6 +73,28 @@ TEST_F(AccountListTest, PickerListsTheAccountFilesSortedByBytes) {
     EXPECT_EQ(FormUtilisateur->ListBoxCompte->ItemIndex, 0);
     EXPECT_TRUE(FormUtilisateur->BtmOuvrirCompte->Enabled);
     EXPECT_EQ(p.listCompte.CheminCompte("Zeta"), p.listCompte.Repertoire + "\\Zeta.ccp");
+}
+
+TEST_F(AccountListTest, NamesHoldingABackslashAreNotListedAndReachNothingOutside) {
+    // The account folder is a folder of its own; its parent holds an account too.
+    const std::string folder = p.file("comptes");
+    fs::create_directory(folder);
+    p.listCompte.Repertoire = WindowsPath(folder);
+    WriteFileBytes(p.file("victime.ccp"), Fixture("crlf.ccp"));
+    WriteFileBytes(p.file("victime.txt"), "Loyer\r\n");
+    for (const char* name : {"..\\victime.ccp", "..\\victime.txt", "a\\b.ccp"})
+        WriteFileBytes(folder + "/" + name, Fixture("crlf.ccp"));
+    WriteFileBytes(folder + "/Courant.ccp", Fixture("crlf.ccp"));
+
+    showPicker();
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Courant"});
+    // Deleting every listed account leaves the parent folder and the odd files alone.
+    for (int i = 0; i < 4 && FormUtilisateur->ListBoxCompte->Items->Count > 0; i++)
+        FormUtilisateur->BtmSupprimer->Click();
+    EXPECT_EQ(ReadFileBytes(p.file("victime.ccp")), Fixture("crlf.ccp"));
+    EXPECT_EQ(ReadFileBytes(p.file("victime.txt")), "Loyer\r\n");
+    EXPECT_TRUE(NativeExists(folder + "/..\\victime.ccp"));
+    EXPECT_FALSE(NativeExists(folder + "/Courant.ccp"));
 }
 
 TEST_F(AccountListTest, EmptyFolderDisablesOuvrirAndTheListOpensNothing) {
@@ -220,6 +245,22 @@ TEST_F(AccountListTest, CreerCompteTrimsTheNameAndRefusesWhatCannotBeAFile) {
     EXPECT_EQ(ReadFileBytes(native("Existant.ccp")), "1\r\n20240101\x01" "5\r\n");
 }
 
+TEST_F(AccountListTest, OnAFullDiskCreationCreatesAndDeletesNothing) {
+    touch("Vieux.cob", "0\r\n");
+    touch("Vieux.txt", "Loyer\r\n");
+    {
+        FileSizeLimit full(0);
+        EXPECT_FALSE(p.listCompte.CreerCompte("Vieux"));
+    }
+    EXPECT_EQ(ShownBoxes(p.boxes),
+              (std::vector<Box>{{"Le compte \"Vieux\" ne peut \xEAtre cr\xE9" "er.", "Compte existant", 0x10}}));
+    EXPECT_EQ(FolderEntries(p.dir.path()), (std::vector<std::string>{"Vieux.cob", "Vieux.txt"}));
+
+    EXPECT_TRUE(p.listCompte.CreerCompte("Vieux"));
+    EXPECT_EQ(FolderEntries(p.dir.path()), std::vector<std::string>{"Vieux.ccp"});
+    EXPECT_EQ(ReadFileBytes(native("Vieux.ccp")), "0");
+}
+
 TEST_F(AccountListTest, CreatingADeletedAccountsNameRemovesItsOldBinAndLabels) {
     touch("Vieux.cob", "1\r\n20240302\x01Loyer\x01" "10\x01" "20240201\x01" "1\r\n");
     touch("Vieux.txt", "Loyer\r\n");
@@ -342,6 +383,44 @@ TEST_F(AccountListTest, SupprimerReportsAnAccountFileThatCannotBeDeleted) {
     EXPECT_TRUE(FormUtilisateur->Enabled);
     EXPECT_TRUE(exists("Vieux.txt")) << "the labels file is left alone";
     EXPECT_TRUE(ListedNames().empty());
+}
+
+// ---- an account folder whose path has no Windows-1252 form ---------------------------------
+
+// Run by the test below in a copy of this binary placed in such a folder: the account
+// folder comes from the executable's path, as at start-up.
+void CheckAccountsBesideTheExecutable() {
+    Program p;
+    p.listCompte.InitRepertoire();
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    std::string folder = exe.substr(0, exe.rfind('/'));
+    WriteFileBytes(folder + "/Epargne.ccp", Fixture("crlf.ccp"));
+
+    ASSERT_TRUE(p.listCompte.CreerCompte("Courant"));
+    EXPECT_EQ(ReadFileBytes(folder + "/Courant.ccp"), "0");
+    FormUtilisateur->Show();
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Courant", "Epargne"}));
+    p.openInWindow("Epargne");
+    EXPECT_EQ(p.compte.Transactions.size(), 2u);
+    FormCompte->BtmListCompte->Click();
+    EXPECT_TRUE(NativeExists(folder + "/Epargne.cob"));
+    EXPECT_TRUE(p.boxes.boxes.empty());
+}
+
+TEST(AccountFolderWithoutWindows1252Form, AccountsAreCreatedListedOpenedAndSaved) {
+    if (std::getenv("LIRVAN_BESIDE_EXECUTABLE")) {
+        CheckAccountsBesideTheExecutable();
+        return;
+    }
+    TempDir dir;
+    const std::string folder = dir.file("\xE8\xB4\xA6\xE6\x88\xB7");  // Chinese letters
+    fs::create_directory(folder);
+    const std::string copy = folder + "/test_account_list";
+    fs::copy_file(fs::read_symlink("/proc/self/exe"), copy);
+    const std::string command = "cd '" + folder + "' && LIRVAN_BESIDE_EXECUTABLE=1 '" + copy +
+                                "' --gtest_filter=AccountFolderWithoutWindows1252Form.* >output.txt 2>&1";
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFileBytes(folder + "/output.txt");
 }
 
 // ---- the marker "mun" ------------------------------------------------------------------

@@ -1,11 +1,16 @@
 // The account window driven as a user drives it: typing, clicks on buttons, grid rows and
 // marks, Enter; the pages, the totals, modify mode, leaving and closing.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -99,20 +104,20 @@ protected:
     // ---- what the window shows
     std::string row(int r) const { return RowText(f()->StringGridCompte, r); }
     AnsiString page() const { return Text(f()->LabelFiche->Caption); }
-    AnsiString reste() const { return Text(f()->LabelResteCocher->Caption); }
-    AnsiString reel() const { return Text(f()->LabelSoldeReel->Caption); }
-    AnsiString theorique() const { return Text(f()->LabelSoldeTheorique->Caption); }
+    AnsiString remaining() const { return Text(f()->LabelResteCocher->Caption); }
+    AnsiString realBalance() const { return Text(f()->LabelSoldeReel->Caption); }
+    AnsiString theoreticalBalance() const { return Text(f()->LabelSoldeTheorique->Caption); }
     std::vector<std::string> labels() const {
         std::vector<std::string> out;
         for (const Transaction* t : p.compte.Transactions) out.push_back(t->Libelle);
         return out;
     }
-    int inputDate() const { return NumeroDate(f()->DateTimePicker->Date); }
+    int inputDate() const { return DateNumber(f()->DateTimePicker->Date); }
 };
 
-std::string Reste(int n) { return "Reste \xE0 cocher : " + std::to_string(n); }
-std::string Reel(const std::string& v) { return "Solde R\xE9" "el :  " + v + " \x80"; }
-std::string Theorique(const std::string& v) { return "Solde Th\xE9orique : " + v + " \x80"; }
+std::string RemainingText(int n) { return "Reste \xE0 cocher : " + std::to_string(n); }
+std::string RealBalanceText(const std::string& v) { return "Solde R\xE9" "el :  " + v + " \x80"; }
+std::string TheoreticalText(const std::string& v) { return "Solde Th\xE9orique : " + v + " \x80"; }
 
 // ---- input check ---------------------------------------------------------------------
 
@@ -230,6 +235,43 @@ TEST_F(AccountWindowTest, DebitAndCreditChoiceIsBoldAndDecidesTheColumn) {
     EXPECT_EQ(inputDate(), 20241225);
 }
 
+TEST_F(AccountWindowTest, LineEndsAndSeparatorsBecomeBlanksAsTheyEnterTheLabel) {
+    WriteFileBytes(p.file("Courant.txt"),
+                   ReadFileBytes(std::string(LIRVAN_FIXTURES) + "/labels/separator.txt"));
+    open({});
+    const struct {
+        const char* pasted;
+        const char* label;
+    } pastes[] = {
+        {"Loyer\nMars", "Loyer Mars"},
+        {"Loyer\r\nMars\x01" "2024", "Loyer  Mars 2024"},
+        {"\x01", " "},
+    };
+    for (const auto& c : pastes) {
+        SCOPED_TRACE(c.label);
+        clearInput();
+        typeAmount("1");
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        labelCombo()->lineEdit()->paste();
+        EXPECT_EQ(Text(f()->ComboBoxLibelle->Text), c.label);
+        click(f()->BtmAjout);
+        EXPECT_EQ(p.compte.Transactions.back()->Libelle, c.label);
+    }
+    // A line of the labels file is picked from the list.
+    EXPECT_EQ(f()->ComboBoxLibelle->Items->Get(0), "Loyer Mars");
+    typeAmount("2");
+    QTest::keyClick(labelCombo(), Qt::Key_Down);
+    EXPECT_EQ(Text(f()->ComboBoxLibelle->Text), "Loyer Mars");
+    click(f()->BtmAjout);
+    EXPECT_EQ(p.compte.Transactions.back()->Libelle, "Loyer Mars");
+
+    // Saved and opened again: every transaction is still there.
+    click(f()->BtmListCompte);
+    p.openInWindow("Courant");
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Loyer Mars", "Loyer  Mars 2024", " ", "Loyer Mars"}));
+    EXPECT_TRUE(p.boxes.boxes.empty());
+}
+
 // ---- pages ---------------------------------------------------------------------------
 
 TEST_F(AccountWindowTest, FifteenMakeOnePageAndTheSixteenthOpensPageTwo) {
@@ -237,8 +279,8 @@ TEST_F(AccountWindowTest, FifteenMakeOnePageAndTheSixteenthOpensPageTwo) {
     EXPECT_EQ(page(), "1 / 1");
     EXPECT_EQ(row(0), "01\\01\\2024|T1||1|1");
     EXPECT_EQ(row(14), "15\\01\\2024|T15||15|120");
-    EXPECT_EQ(theorique(), Theorique("120"));
-    EXPECT_EQ(theorique().back(), '\x80');
+    EXPECT_EQ(theoreticalBalance(), TheoreticalText("120"));
+    EXPECT_EQ(theoreticalBalance().back(), '\x80');
 
     setDate(2024, 2, 1);
     typeInput("0.5", "Seize");
@@ -246,8 +288,8 @@ TEST_F(AccountWindowTest, FifteenMakeOnePageAndTheSixteenthOpensPageTwo) {
     EXPECT_EQ(page(), "2 / 2");
     EXPECT_EQ(row(0), "01\\02\\2024|Seize|0.5||119.5");
     for (int r = 1; r < 15; r++) EXPECT_EQ(row(r), "||||") << r;
-    EXPECT_EQ(theorique(), Theorique("119.5"));
-    EXPECT_EQ(reste(), Reste(16));
+    EXPECT_EQ(theoreticalBalance(), TheoreticalText("119.5"));
+    EXPECT_EQ(remaining(), RemainingText(16));
 }
 
 TEST_F(AccountWindowTest, PageImagesMoveAndStopAtTheEnds) {
@@ -270,7 +312,7 @@ TEST_F(AccountWindowTest, PageImagesMoveAndStopAtTheEnds) {
     EXPECT_EQ(page(), "1 / 3");
     EXPECT_EQ(row(0), "01\\01\\2024|T1||1|1");
     // The theoretical balance is the account's last, whatever the page.
-    EXPECT_EQ(theorique(), Theorique("496"));
+    EXPECT_EQ(theoreticalBalance(), TheoreticalText("496"));
     click(f()->ImageIncrement);
     EXPECT_EQ(page(), "2 / 3");
     click(f()->ImageFin);
@@ -285,7 +327,7 @@ TEST_F(AccountWindowTest, DeletionsKeepThePageOrFallBackToTheLast) {
     EXPECT_EQ(page(), "1 / 2");
     EXPECT_EQ(row(0), "02\\01\\2024|T2||2|2");
     EXPECT_EQ(row(14), "16\\01\\2024|T16||16|135");
-    EXPECT_EQ(theorique(), Theorique("495"));
+    EXPECT_EQ(theoreticalBalance(), TheoreticalText("495"));
 
     // 30 left: page 2 is full; deleting its last row leaves page 2 with 14 rows.
     click(f()->ImageFin);
@@ -295,7 +337,7 @@ TEST_F(AccountWindowTest, DeletionsKeepThePageOrFallBackToTheLast) {
     EXPECT_EQ(page(), "2 / 2");
     EXPECT_EQ(row(13), "30\\01\\2024|T30||30|464");
     EXPECT_EQ(row(14), "||||");
-    EXPECT_EQ(theorique(), Theorique("464"));
+    EXPECT_EQ(theoreticalBalance(), TheoreticalText("464"));
 
     // Back to 31, page 3 holds one row; deleting it shows page 2 of 2.
     setDate(2024, 2, 1);
@@ -310,7 +352,7 @@ TEST_F(AccountWindowTest, DeletionsKeepThePageOrFallBackToTheLast) {
     click(f()->BtmSupprimer);
     EXPECT_EQ(page(), "2 / 2");
     EXPECT_EQ(row(14), "01\\02\\2024|A||1|465");
-    EXPECT_EQ(theorique(), Theorique("465"));
+    EXPECT_EQ(theoreticalBalance(), TheoreticalText("465"));
     EXPECT_EQ(boxes(), std::vector<Box>(3, kDeleteBox));
     EXPECT_EQ(enabledDuringBox, std::vector<bool>(3, false));
     EXPECT_TRUE(f()->Enabled);
@@ -318,16 +360,16 @@ TEST_F(AccountWindowTest, DeletionsKeepThePageOrFallBackToTheLast) {
 
 TEST_F(AccountWindowTest, NewTransactionFollowsThoseOfItsDateAndTheLastPageIsShown) {
     open({{20240110, "A", "1"}, {20240110, "B", "2", true, true}, {20240120, "C", "4"}}, 20240101, "10");
-    EXPECT_EQ(reste(), Reste(2));
-    EXPECT_EQ(reel(), Reel("8"));
+    EXPECT_EQ(remaining(), RemainingText(2));
+    EXPECT_EQ(realBalance(), RealBalanceText("8"));
     setDate(2024, 1, 10);
     typeInput("8", "D");
     click(f()->BtmAjout);
     EXPECT_EQ(labels(), (std::vector<std::string>{"A", "B", "D", "C"}));
     EXPECT_EQ(row(2), "10\\01\\2024|D|8||1");
     EXPECT_EQ(row(3), "20\\01\\2024|C||4|5");
-    EXPECT_EQ(reste(), Reste(3));
-    EXPECT_EQ(reel(), Reel("8"));  // an addition is never ticked
+    EXPECT_EQ(remaining(), RemainingText(3));
+    EXPECT_EQ(realBalance(), RealBalanceText("8"));  // an addition is never ticked
 
     // An earlier date than every transaction: inserted first, the last page shown anyway.
     for (int i = 0; i < 12; i++) {
@@ -349,41 +391,41 @@ TEST_F(AccountWindowTest, NewTransactionFollowsThoseOfItsDateAndTheLastPageIsSho
 
 TEST_F(AccountWindowTest, TicksAndDeletionsOfTickedEntriesMoveTheCounters) {
     open({{20240102, "Loyer", "40", true}, {20240103, "Salaire", "25.5"}, {20240104, "Essence", "100", true}});
-    EXPECT_EQ(reste(), Reste(3));
-    EXPECT_EQ(reel(), Reel("100"));
+    EXPECT_EQ(remaining(), RemainingText(3));
+    EXPECT_EQ(realBalance(), RealBalanceText("100"));
 
     tick(f()->CheckListBoxEtat, 0);
     EXPECT_TRUE(f()->CheckListBoxEtat->Checked[0]);
-    EXPECT_EQ(reste(), Reste(2));
-    EXPECT_EQ(reel(), Reel("60"));
+    EXPECT_EQ(remaining(), RemainingText(2));
+    EXPECT_EQ(realBalance(), RealBalanceText("60"));
     tick(f()->CheckListBoxEtat, 1);
-    EXPECT_EQ(reste(), Reste(1));
-    EXPECT_EQ(reel(), Reel("85.5"));
+    EXPECT_EQ(remaining(), RemainingText(1));
+    EXPECT_EQ(realBalance(), RealBalanceText("85.5"));
     tick(f()->CheckListBoxEtat, 1);  // unticked again: back to the earlier values
     EXPECT_FALSE(f()->CheckListBoxEtat->Checked[1]);
-    EXPECT_EQ(reste(), Reste(2));
-    EXPECT_EQ(reel(), Reel("60"));
+    EXPECT_EQ(remaining(), RemainingText(2));
+    EXPECT_EQ(realBalance(), RealBalanceText("60"));
     tick(f()->CheckListBoxEtat, 1);
     tick(f()->CheckListBoxEtat, 2);
-    EXPECT_EQ(reste(), Reste(0));
-    EXPECT_EQ(reel(), Reel("-14.5"));
+    EXPECT_EQ(remaining(), RemainingText(0));
+    EXPECT_EQ(realBalance(), RealBalanceText("-14.5"));
 
     // The second mark counts for nothing.
     tick(f()->CheckListBoxEtatVerif, 0);
     EXPECT_TRUE(p.compte.Transactions.front()->Verif);
-    EXPECT_EQ(reste(), Reste(0));
-    EXPECT_EQ(reel(), Reel("-14.5"));
+    EXPECT_EQ(remaining(), RemainingText(0));
+    EXPECT_EQ(realBalance(), RealBalanceText("-14.5"));
 
     // Deleting a ticked debit of 100 raises the real balance by 100.
     clickRow(2);
     click(f()->BtmSupprimer);
-    EXPECT_EQ(reel(), Reel("85.5"));
-    EXPECT_EQ(reste(), Reste(0));
+    EXPECT_EQ(realBalance(), RealBalanceText("85.5"));
+    EXPECT_EQ(remaining(), RemainingText(0));
     // A ticked credit of 25.5 lowers it.
     clickRow(1);
     click(f()->BtmSupprimer);
-    EXPECT_EQ(reel(), Reel("60"));
-    EXPECT_EQ(reste(), Reste(0));
+    EXPECT_EQ(realBalance(), RealBalanceText("60"));
+    EXPECT_EQ(remaining(), RemainingText(0));
     // The page is redrawn with the marks of what is left.
     EXPECT_TRUE(f()->CheckListBoxEtat->Checked[0]);
     EXPECT_TRUE(f()->CheckListBoxEtatVerif->Checked[0]);
@@ -393,12 +435,12 @@ TEST_F(AccountWindowTest, TicksAndDeletionsOfTickedEntriesMoveTheCounters) {
     setDate(2024, 1, 5);
     typeInput("3", "Pain");
     click(f()->BtmAjout);
-    EXPECT_EQ(reste(), Reste(1));
+    EXPECT_EQ(remaining(), RemainingText(1));
     clickRow(1);
     click(f()->BtmSupprimer);
-    EXPECT_EQ(reste(), Reste(0));
-    EXPECT_EQ(reel(), Reel("60"));
-    EXPECT_EQ(theorique(), Theorique("60"));
+    EXPECT_EQ(remaining(), RemainingText(0));
+    EXPECT_EQ(realBalance(), RealBalanceText("60"));
+    EXPECT_EQ(theoreticalBalance(), TheoreticalText("60"));
 }
 
 TEST_F(AccountWindowTest, TickOnARowWithoutTransactionIsUndoneAtOnce) {
@@ -410,8 +452,8 @@ TEST_F(AccountWindowTest, TickOnARowWithoutTransactionIsUndoneAtOnce) {
         tick(box, 1);
         EXPECT_FALSE(box->Checked[1]);
     }
-    EXPECT_EQ(reste(), Reste(1));
-    EXPECT_EQ(reel(), Reel("100"));
+    EXPECT_EQ(remaining(), RemainingText(1));
+    EXPECT_EQ(realBalance(), RealBalanceText("100"));
     EXPECT_FALSE(p.compte.Transactions.front()->Etat);
     EXPECT_FALSE(p.compte.Transactions.front()->Verif);
 }
@@ -432,7 +474,7 @@ TEST_F(AccountWindowTest, DateBeforeTheStartIsRefusedAndTheInputKept) {
     EXPECT_EQ(Text(f()->ComboBoxLibelle->Text), "Salaire");
     EXPECT_EQ(inputDate(), 20240104);
     EXPECT_TRUE(f()->RadioButtonCredit->Checked);
-    EXPECT_EQ(reste(), Reste(1));
+    EXPECT_EQ(remaining(), RemainingText(1));
 
     // In modify mode the refusal keeps the mode and the input.
     click(f()->BtmModifier);
@@ -440,7 +482,7 @@ TEST_F(AccountWindowTest, DateBeforeTheStartIsRefusedAndTheInputKept) {
     click(f()->BtmModifOk);
     EXPECT_EQ(boxes(), std::vector<Box>(2, kDateBox));
     EXPECT_EQ(enabledDuringBox, std::vector<bool>(2, false));
-    EXPECT_TRUE(p.compte.EnModeModification());
+    EXPECT_TRUE(p.compte.InModifyMode());
     EXPECT_TRUE(f()->BtmModifOk->Visible);
     EXPECT_TRUE(f()->BtmModifAnnuler->Visible);
     EXPECT_FALSE(f()->BtmSupprimer->Enabled);
@@ -452,7 +494,7 @@ TEST_F(AccountWindowTest, DateBeforeTheStartIsRefusedAndTheInputKept) {
     setDate(2024, 1, 5);
     click(f()->BtmModifOk);
     EXPECT_EQ(p.boxes.boxes.size(), 2u);
-    EXPECT_FALSE(p.compte.EnModeModification());
+    EXPECT_FALSE(p.compte.InModifyMode());
     EXPECT_EQ(p.compte.Transactions.front()->Date, 20240105);
 }
 
@@ -466,7 +508,7 @@ TEST_F(AccountWindowTest, DeleteAsksAndNoChangesNothing) {
     EXPECT_TRUE(f()->Enabled);
     EXPECT_EQ(labels(), (std::vector<std::string>{"Loyer", "Salaire"}));
     EXPECT_EQ(row(1), "03\\01\\2024|Salaire||25.5|85.5");
-    EXPECT_EQ(reste(), Reste(2));
+    EXPECT_EQ(remaining(), RemainingText(2));
     EXPECT_TRUE(p.corbeille.Liste.empty());
 
     // A row below the last transaction: no question at all.
@@ -489,7 +531,7 @@ TEST_F(AccountWindowTest, ModifierFillsTheInputAndOkAnnulerCoverAjoutModifier) {
     open({{20240102, "Loyer", "40", true}, {20240103, "Salaire", "25.5"}});
     clickRow(1);
     click(f()->BtmModifier);
-    EXPECT_TRUE(p.compte.EnModeModification());
+    EXPECT_TRUE(p.compte.InModifyMode());
     EXPECT_EQ(Text(f()->ComboBoxLibelle->Text), "Salaire");
     EXPECT_EQ(Text(f()->EditMontant->Text), "25.5");
     EXPECT_TRUE(f()->RadioButtonCredit->Checked);
@@ -520,15 +562,15 @@ TEST_F(AccountWindowTest, ModifierFillsTheInputAndOkAnnulerCoverAjoutModifier) {
     EXPECT_EQ(amountEdit()->text(), "25.50");
     pressEnter(f()->EditMontant);
     EXPECT_EQ(labels(), (std::vector<std::string>{"Loyer", "Salaire", "Salaire"}));
-    EXPECT_TRUE(p.compte.EnModeModification());
+    EXPECT_TRUE(p.compte.InModifyMode());
     EXPECT_TRUE(f()->BtmModifOk->Visible);
     EXPECT_TRUE(f()->BtmModifAnnuler->Visible);
-    EXPECT_EQ(reste(), Reste(3));
+    EXPECT_EQ(remaining(), RemainingText(3));
 
     // Ok then modifies the transaction designated first.
     typeInput("30", "Prime");
     click(f()->BtmModifOk);
-    EXPECT_FALSE(p.compte.EnModeModification());
+    EXPECT_FALSE(p.compte.InModifyMode());
     EXPECT_EQ(labels(), (std::vector<std::string>{"Loyer", "Prime", "Salaire"}));
     EXPECT_EQ(row(1), "03\\01\\2024|Prime||30|90");
     EXPECT_EQ(row(2), "03\\01\\2024|Salaire||25.5|115.5");
@@ -537,7 +579,7 @@ TEST_F(AccountWindowTest, ModifierFillsTheInputAndOkAnnulerCoverAjoutModifier) {
     EXPECT_TRUE(f()->BtmSupprimer->Enabled);
     EXPECT_EQ(Text(f()->EditMontant->Text), "");
     EXPECT_EQ(Text(f()->ComboBoxLibelle->Text), "");
-    EXPECT_EQ(reste(), Reste(3));
+    EXPECT_EQ(remaining(), RemainingText(3));
     EXPECT_TRUE(p.boxes.boxes.empty());
 }
 
@@ -547,8 +589,8 @@ TEST_F(AccountWindowTest, AnnulerDiscardsAndResetsTheInput) {
     click(f()->BtmModifier);
     typeAmount("9");
     click(f()->BtmModifAnnuler);
-    EXPECT_FALSE(p.compte.EnModeModification());
-    EXPECT_EQ(inputDate(), NumeroDate(Date()));
+    EXPECT_FALSE(p.compte.InModifyMode());
+    EXPECT_EQ(inputDate(), DateNumber(Date()));
     EXPECT_TRUE(f()->RadioButtonDebit->Checked);
     EXPECT_FALSE(f()->RadioButtonCredit->Checked);
     EXPECT_TRUE(f()->RadioButtonDebit->Widget()->font().bold());
@@ -579,19 +621,19 @@ TEST_F(AccountWindowTest, ModifiedLabelKeepsItsPlaceAndAModifiedDateMovesBehindI
     click(f()->BtmModifOk);
     EXPECT_EQ(labels(), (std::vector<std::string>{"Aa", "C", "D", "E", "B"}));
     EXPECT_EQ(row(4), "07\\01\\2024|B||2|115");
-    EXPECT_EQ(theorique(), Theorique("115"));
+    EXPECT_EQ(theoreticalBalance(), TheoreticalText("115"));
     EXPECT_TRUE(p.boxes.boxes.empty());
 }
 
 TEST_F(AccountWindowTest, ModifyingATickedTransactionUnticksIt) {
     open({{20240102, "Loyer", "40", true, true}, {20240103, "Salaire", "25.5", false, true, true}});
-    EXPECT_EQ(reste(), Reste(0));
-    EXPECT_EQ(reel(), Reel("85.5"));
+    EXPECT_EQ(remaining(), RemainingText(0));
+    EXPECT_EQ(realBalance(), RealBalanceText("85.5"));
     clickRow(1);
     click(f()->BtmModifier);
     click(f()->BtmModifOk);  // nothing changed but the marks
-    EXPECT_EQ(reste(), Reste(1));
-    EXPECT_EQ(reel(), Reel("60"));
+    EXPECT_EQ(remaining(), RemainingText(1));
+    EXPECT_EQ(realBalance(), RealBalanceText("60"));
     EXPECT_FALSE(f()->CheckListBoxEtat->Checked[1]);
     EXPECT_FALSE(f()->CheckListBoxEtatVerif->Checked[1]);
     EXPECT_FALSE(p.compte.Transactions.back()->Verif);
@@ -604,8 +646,8 @@ TEST_F(AccountWindowTest, ModifyingATickedTransactionUnticksIt) {
     typeAmount("0");
     click(f()->BtmModifOk);
     EXPECT_EQ(labels(), (std::vector<std::string>{"Salaire", "Loyer"}));
-    EXPECT_EQ(reste(), Reste(2));
-    EXPECT_EQ(reel(), Reel("100"));
+    EXPECT_EQ(remaining(), RemainingText(2));
+    EXPECT_EQ(realBalance(), RealBalanceText("100"));
     EXPECT_EQ(row(1), "04\\01\\2024|Loyer|400||-274.5");
     EXPECT_FALSE(f()->CheckListBoxEtat->Checked[0]);
     EXPECT_FALSE(f()->CheckListBoxEtat->Checked[1]);
@@ -618,12 +660,12 @@ TEST_F(AccountWindowTest, OpeningAnAccountEndsAPendingModification) {
     click(f()->BtmModifier);
     click(f()->BtmListCompte);
     ASSERT_TRUE(FormUtilisateur->Visible);
-    EXPECT_TRUE(p.compte.EnModeModification());  // leaving keeps it
+    EXPECT_TRUE(p.compte.InModifyMode());  // leaving keeps it
 
     for (const char* name : {"Epargne", "Courant"}) {
         SCOPED_TRACE(name);
         p.openInWindow(name);
-        EXPECT_FALSE(p.compte.EnModeModification());
+        EXPECT_FALSE(p.compte.InModifyMode());
         EXPECT_FALSE(f()->BtmModifOk->Visible);
         EXPECT_FALSE(f()->BtmModifAnnuler->Visible);
         EXPECT_TRUE(f()->BtmSupprimer->Enabled);
@@ -673,6 +715,128 @@ TEST_F(AccountWindowTest, ClosingTheWindowSavesAndEndsTheProcess) {
     EXPECT_TRUE(NativeExists(p.file("Courant.cob")));
     EXPECT_FALSE(FormUtilisateur->Visible);
 }
+
+// The ways a save fails: the account file, or the recycle bin after it, cannot be written.
+enum class SaveFault { AccountFileDeleted, AccountFileReadOnly, BinBlockedByAFolder };
+
+void PrintTo(SaveFault fault, std::ostream* os) {
+    switch (fault) {
+        case SaveFault::AccountFileDeleted: *os << "account file deleted"; break;
+        case SaveFault::AccountFileReadOnly: *os << "account file read-only"; break;
+        case SaveFault::BinBlockedByAFolder: *os << "bin blocked by a folder"; break;
+    }
+}
+
+const Box kAccountNotSaved{"Le compte \"Courant\" n'a pas put \xEAtre enregistrer", "Erreur sauvegarde", 0x10};
+const Box kBinNotSaved{"La corbeille n'a pas put \xEAtre enregistrer", "Erreur sauvegarde", 0x10};
+const Box kQuitUnsaved{"Quitter sans enregistrer les modifications ?", "Erreur sauvegarde",
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2};
+
+class FailedSaveTest : public AccountWindowTest, public ::testing::WithParamInterface<SaveFault> {
+protected:
+    void SetUp() override {
+        if (GetParam() == SaveFault::AccountFileReadOnly && geteuid() == 0)
+            GTEST_SKIP() << "root writes read-only files";
+        // One transaction on file, one added and one deleted since the opening.
+        open({{20240102, "Loyer", "40", true}, {20240103, "Salaire", "25.5"}});
+        setDate(2024, 1, 4);
+        typeInput("3", "Pain");
+        click(f()->BtmAjout);
+        clickRow(1);
+        click(f()->BtmSupprimer);
+        p.boxes.boxes.clear();
+        enabledDuringBox.clear();
+        onFile = ReadFileBytes(p.file("Courant.ccp"));
+        makeFault();
+    }
+    void makeFault() {
+        switch (GetParam()) {
+            case SaveFault::AccountFileDeleted: std::remove(p.file("Courant.ccp").c_str()); break;
+            case SaveFault::AccountFileReadOnly: chmod(p.file("Courant.ccp").c_str(), 0444); break;
+            case SaveFault::BinBlockedByAFolder: mkdir(p.file("Courant.cob").c_str(), 0755); break;
+        }
+    }
+    // What the user does to let the next save through.
+    void mendFault() {
+        switch (GetParam()) {
+            case SaveFault::AccountFileDeleted: WriteFileBytes(p.file("Courant.ccp"), onFile); break;
+            case SaveFault::AccountFileReadOnly: chmod(p.file("Courant.ccp").c_str(), 0644); break;
+            case SaveFault::BinBlockedByAFolder: rmdir(p.file("Courant.cob").c_str()); break;
+        }
+    }
+    Box saveBox() const { return GetParam() == SaveFault::BinBlockedByAFolder ? kBinNotSaved : kAccountNotSaved; }
+    // Everything entered since the opening, still on screen.
+    void expectEverythingInMemory() {
+        EXPECT_EQ(labels(), (std::vector<std::string>{"Loyer", "Pain"}));
+        EXPECT_EQ(row(1), "04\\01\\2024|Pain|3||57");
+        ASSERT_EQ(p.corbeille.Liste.size(), 1u);
+        EXPECT_EQ(p.corbeille.Liste.front()->Libelle, "Salaire");
+    }
+    void expectBothFilesSaved() {
+        EXPECT_EQ(ReadFileBytes(p.file("Courant.ccp")),
+                  AccountBytes(20240101, "100", {{20240102, "Loyer", "40", true}, {20240104, "Pain", "3", true}}));
+        EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")).substr(0, 3), "1\r\n");
+    }
+    std::string onFile;
+};
+
+TEST_P(FailedSaveTest, ListeCompteShowsTheAccountAgainAndTheNextTrySavesBoth) {
+    click(f()->BtmListCompte);
+    EXPECT_EQ(boxes(), std::vector<Box>{saveBox()});
+    EXPECT_EQ(enabledDuringBox, std::vector<bool>{false});
+    EXPECT_TRUE(f()->Visible);
+    EXPECT_TRUE(f()->Enabled);
+    EXPECT_FALSE(FormUtilisateur->Visible);
+    expectEverythingInMemory();
+
+    mendFault();
+    click(f()->BtmListCompte);
+    EXPECT_EQ(p.boxes.boxes.size(), 1u);
+    EXPECT_FALSE(f()->Visible);
+    EXPECT_TRUE(FormUtilisateur->Visible);
+    expectBothFilesSaved();
+    EXPECT_TRUE(p.exits.codes.empty());
+}
+
+TEST_P(FailedSaveTest, ClosingAsksAndNoKeepsTheWindowWithEverything) {
+    p.boxes.answers = {IDOK, IDNO};
+    f()->Close();
+    EXPECT_EQ(boxes(), (std::vector<Box>{saveBox(), kQuitUnsaved}));
+    EXPECT_EQ(enabledDuringBox, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(p.exits.codes.empty());
+    EXPECT_TRUE(f()->Visible);
+    EXPECT_TRUE(f()->Enabled);
+    expectEverythingInMemory();
+
+    // Given back its rights, the file takes the next close's save, and no question comes.
+    mendFault();
+    f()->Close();
+    EXPECT_EQ(p.boxes.boxes.size(), 2u);
+    EXPECT_EQ(p.exits.codes, std::vector<unsigned>{0});
+    expectBothFilesSaved();
+}
+
+TEST_P(FailedSaveTest, ClosingAsksAndYesEndsTheProgram) {
+    p.boxes.answers = {IDOK, IDYES};
+    f()->Close();
+    EXPECT_EQ(boxes(), (std::vector<Box>{saveBox(), kQuitUnsaved}));
+    EXPECT_EQ(p.exits.codes, std::vector<unsigned>{0});
+    if (GetParam() == SaveFault::AccountFileReadOnly) {
+        EXPECT_EQ(ReadFileBytes(p.file("Courant.ccp")), onFile);
+    }
+    EXPECT_FALSE(FormUtilisateur->Visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedSaveTest,
+                         ::testing::Values(SaveFault::AccountFileDeleted, SaveFault::AccountFileReadOnly,
+                                           SaveFault::BinBlockedByAFolder),
+                         [](const ::testing::TestParamInfo<SaveFault>& info) {
+                             switch (info.param) {
+                                 case SaveFault::AccountFileDeleted: return "AccountFileDeleted";
+                                 case SaveFault::AccountFileReadOnly: return "AccountFileReadOnly";
+                                 default: return "BinBlockedByAFolder";
+                             }
+                         });
 
 TEST_F(AccountWindowTest, BackFromTheRecycleBinShowsTheLastPageAndKeepsDateAndChoice) {
     open(Credits(20), 20240101, "0");

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,11 @@ TEST_F(LabelsTest, FileLinesBecomeTheListAsWritten) {
         {"mixed.txt", {"Loyer", "   ", "  Pain  ", "Loyer", "E.Leclerc", "Salaire", "Fin"}},
         {"end_of_file_byte.txt", {"Avant", "Dernier"}},  // text mode stops at 0x1A
         {"cp1252.txt", {"Ch\xE9que", "D\xE9p\xF4t 5 \x80"}},
+        // Text editors here save UTF-8; a character without a Windows-1252 form becomes "?".
+        {"utf8.txt", {"Ch\xE8que", "D\xE9p\xF4t 5 \x80", "Neige ?"}},
+        {"utf8_bom.txt", {"Loyer", "Caf\xE9"}},
+        // Not valid UTF-8 as a whole: every byte is Windows-1252.
+        {"mixed_encodings.txt", {"Ch\xC3\xA8que", "D\xE9p\xF4t"}},
         {"empty.txt", {}},
     };
     p.writeAccount("Courant", kAccount);
@@ -98,6 +104,52 @@ TEST_F(LabelsTest, FileLinesBecomeTheListAsWritten) {
         EXPECT_EQ(ComboItems(), c.items);
         EXPECT_EQ(ReadFileBytes(p.file("Courant.txt")), bytes);  // only read, never rewritten
     }
+}
+
+TEST_F(LabelsTest, AFileThatCannotBeReadIsNeverReplaced) {
+    p.writeAccount("Courant", kAccount);
+    const std::string own = "Mes libell\xE9s\r\n";
+    // A folder in the file's place, and (as an ordinary user) a file without read permission.
+    for (bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "folder" : "unreadable file");
+        if (!folder && geteuid() == 0) {
+            std::printf("[ SKIPPED  ] unreadable file: root reads it anyway\n");
+            continue;
+        }
+        if (folder) {
+            fs::create_directory(p.file("Courant.txt"));
+        } else {
+            WriteFileBytes(p.file("Courant.txt"), own);
+            chmod(p.file("Courant.txt").c_str(), 0200);
+        }
+        FormCompte->Hide();
+        p.openInWindow("Courant");
+        EXPECT_EQ(ComboItems(), kPresets);
+        if (folder) {
+            EXPECT_TRUE(fs::is_directory(p.file("Courant.txt")));
+            fs::remove(p.file("Courant.txt"));
+        } else {
+            chmod(p.file("Courant.txt").c_str(), 0644);
+            EXPECT_EQ(ReadFileBytes(p.file("Courant.txt")), own);
+        }
+    }
+    EXPECT_TRUE(p.boxes.boxes.empty());
+}
+
+TEST_F(LabelsTest, OnAFullDiskTheFileIsNotCreatedEmpty) {
+    p.writeAccount("Courant", kAccount);
+    {
+        FileSizeLimit full(0);
+        p.openInWindow("Courant");
+    }
+    EXPECT_EQ(ComboItems(), kPresets);
+    EXPECT_FALSE(NativeExists(p.file("Courant.txt")));
+    EXPECT_EQ(FolderEntries(p.dir.path()), std::vector<std::string>{"Courant.ccp"}) << "no temporary file left";
+
+    // The next showing, with room again, creates it whole.
+    showAgain();
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.txt")), kPresetBytes);
+    EXPECT_EQ(ComboItems(), kPresets);
 }
 
 TEST_F(LabelsTest, AnEmptiedFileStaysEmpty) {

@@ -54,8 +54,8 @@ protected:
 
     AnsiString accountPath() { return p.listCompte.CheminCompte("Courant"); }
     void load() { p.corbeille.Charger(accountPath()); }
-    void add(int suppression, const char* libelle, double montant, bool debit, int date) {
-        p.corbeille.Liste.push_back(new TCorbeille{suppression, libelle, montant, debit, date});
+    void add(int deleted, const char* label, double amount, bool debit, int date) {
+        p.corbeille.Liste.push_back(new TCorbeille{deleted, label, amount, debit, date});
     }
     TStringGrid* grid() { return FormCorbeille->StringGridCorbeille; }
     QTableWidget* table() { return static_cast<QTableWidget*>(grid()->Widget()); }
@@ -169,6 +169,44 @@ TEST_F(RecycleBinTest, MissingFileGivesAnEmptyBinAndTheFirstSaveCreatesIt) {
     EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")), "0\r\n");
 }
 
+TEST_F(RecycleBinTest, OnAFullDiskTheFirstSaveCreatesNoFile) {
+    load();
+    add(20240302, "Loyer", 450.5, true, 20240201);
+    {
+        FileSizeLimit full(0);
+        EXPECT_FALSE(p.corbeille.Sauvegarder());
+    }
+    EXPECT_EQ(ShownBoxes(p.boxes),
+              (std::vector<Box>{{"La corbeille n'a pas put \xEAtre enregistrer", "Erreur sauvegarde", 0x10}}));
+    EXPECT_EQ(FolderEntries(p.dir.path()), std::vector<std::string>{}) << "no empty bin, no temporary file";
+
+    // Once there is room the file appears whole, with the permissions of a new file.
+    EXPECT_TRUE(p.corbeille.Sauvegarder());
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")),
+              "1\r\n20240302\x01Loyer\x01" "450.5\x01" "20240201\x01" "1\r\n");
+    mode_t mask = umask(0);
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat(p.file("Courant.cob").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+}
+
+TEST_F(RecycleBinTest, OnAFullDiskTheDamagedFileIsKeptAsItIsAndNoCopyLeft) {
+    const std::string damaged = BinFixture("count_larger.cob");
+    WriteFileBytes(p.file("Courant.cob"), damaged);
+    load();
+    {
+        FileSizeLimit full(0);
+        EXPECT_FALSE(p.corbeille.Sauvegarder());
+    }
+    EXPECT_EQ(FolderEntries(p.dir.path()), std::vector<std::string>{"Courant.cob"});
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")), damaged);
+
+    EXPECT_TRUE(p.corbeille.Sauvegarder());
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.cob.endommage")), damaged);
+    EXPECT_EQ(ReadFileBytes(p.file("Courant.cob")).substr(0, 3), "2\r\n");
+}
+
 TEST_F(RecycleBinTest, UnreadableFileGivesItsOwnBox) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
     WriteFileBytes(p.file("Courant.cob"), BinFixture("four_entries.cob"));
@@ -247,10 +285,10 @@ TEST_F(RecycleBinTest, WindowShowsTheEntriesNewestFirst) {
         (*p.compte.Transactions.begin())->Montant = 0;  // the bin keeps its own copy
         FormCorbeille->Show();
         EXPECT_EQ(grid()->RowCount, n);
-        const AnsiString today = TexteDate(NumeroDate(Date()));
+        const AnsiString today = DateText(DateNumber(Date()));
         EXPECT_EQ(RowText(grid(), 0),
                   today + "|T" + std::to_string(n) + "|" + std::to_string(n) + "|Crédit|" +
-                      TexteDate(20240101 + n));
+                      DateText(20240101 + n));
         EXPECT_EQ(RowText(grid(), n - 1), today + "|T1|1|Crédit|02\\01\\2024");
     }
     p.corbeille.Effacer();
@@ -320,7 +358,7 @@ TEST_F(RecycleBinTest, RestoreOfAnEntryDatedBeforeTheStartStaysInTheBin) {
     EXPECT_EQ(f->ComboBoxLibelle->Text, "Essai");
     EXPECT_TRUE(f->RadioButtonCredit->Checked);
     EXPECT_FALSE(f->RadioButtonDebit->Checked);
-    EXPECT_EQ(NumeroDate(f->DateTimePicker->Date), 20240615);
+    EXPECT_EQ(DateNumber(f->DateTimePicker->Date), 20240615);
 }
 
 TEST_F(RecycleBinTest, RestoreBringsTheEntryBackUntickedAndShiftsTheRows) {
@@ -356,7 +394,7 @@ TEST_F(RecycleBinTest, RestoreBringsTheEntryBackUntickedAndShiftsTheRows) {
     EXPECT_EQ(RowText(grid(), 1), row2);
     EXPECT_EQ(RowText(grid(), 3), "||||");
     EXPECT_TRUE(f->RadioButtonCredit->Checked);
-    EXPECT_EQ(NumeroDate(f->DateTimePicker->Date), 20240615);
+    EXPECT_EQ(DateNumber(f->DateTimePicker->Date), 20240615);
     EXPECT_EQ(f->EditMontant->Text, "");
 }
 
@@ -397,9 +435,9 @@ TEST_F(RecycleBinTest, ThreeSelectedRowsActOnTheTopmost) {
             FormCorbeille->btmRestaurer->Click();
         else
             FormCorbeille->BtmSupprimer->Click();
-        std::vector<std::string> libelles;
-        for (const TCorbeille* e : p.corbeille.Liste) libelles.push_back(e->Libelle);
-        EXPECT_EQ(libelles, (std::vector<std::string>{"Avant", "Remise", "Prime"}));
+        std::vector<std::string> labels;
+        for (const TCorbeille* e : p.corbeille.Liste) labels.push_back(e->Libelle);
+        EXPECT_EQ(labels, (std::vector<std::string>{"Avant", "Remise", "Prime"}));
         EXPECT_EQ(p.compte.Transactions.size(), restore ? 3u : 2u);
     }
 }

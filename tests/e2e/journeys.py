@@ -8,7 +8,7 @@ clicked with the mouse at their layout places; text is typed on the keyboard.
 import datetime
 import os
 
-from desktop import wait_for
+from desktop import JourneyFailure, wait_for
 from session import expect, expect_bytes, journey
 
 ACCOUNT = "Courant"
@@ -330,6 +330,130 @@ def add_label_with_the_editor(s):
                   b"20240305\x01Intermarch\xe9\x0112.5\x01100\r\n"
                   b"20240310\x01Salaire\x012000\x01000\r\n"
                   b"20240312\x01Boulangerie\x013.2\x01100\r\n")
+
+
+# ---- printing ----------------------------------------------------------------------------
+
+PRINT_OPTIONS = " Demande d'Impression"
+
+# The program registered for HTML files: it notes each file it is given, with a copy of
+# the file as it was then, and ends.
+BROWSER = """#!/bin/sh
+n=$(ls "{folder}" | grep -c '^browser-started-')
+cp "$1" "{folder}/browser-copy-$n.html"
+printf '%s\\n' "$1" > "{folder}/browser-started-$n"
+"""
+
+
+def register_browser(s):
+    d = s.desktop
+    script = os.path.join(d.root, "browser.sh")
+    with open(script, "w") as f:
+        f.write(BROWSER.format(folder=d.root))
+    os.chmod(script, 0o755)
+    with open(os.path.join(d.xdg_data, "applications", "lirvan-e2e-browser.desktop"), "w") as f:
+        f.write("[Desktop Entry]\nType=Application\nName=Journey browser\n"
+                f"Exec={script} %f\nMimeType=text/html;\nTerminal=false\n")
+    with open(os.path.join(d.xdg_config, "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\ntext/html=lirvan-e2e-browser.desktop\n")
+
+
+def radio_checked(window, name):
+    """Whether a radio button is selected. One without a caption shows only its indicator
+    to the accessibility tree: it is found inside its layout place."""
+    from desktop import JourneyFailure
+    a11y = window.session.a11y
+    r = window.layout.place(name)
+    top = window._acc()
+    t = top.get_extents(a11y.Atspi.CoordType.SCREEN)
+    for c in a11y.descendants(top):
+        if c.get_role_name() != "radio button":
+            continue
+        e = c.get_extents(a11y.Atspi.CoordType.SCREEN)
+        if r.left <= e.x - t.x < r.left + r.width and r.top <= e.y - t.y < r.top + r.height:
+            return a11y.checked(c)
+    raise JourneyFailure(f"{window}: no radio button {name} in {r}")
+
+
+def print_statement(s, account, choose, count):
+    """"Imprimer" in the account window, the options chosen in the dialog, "Imprimer"
+    there: the statement handed to the browser (its `count`-th start), as it got it."""
+    account.click("BtmImprimer")
+    dialog = s.window(PRINT_OPTIONS, "Tformimpression")
+    choose(dialog)
+    wait_for('"Imprimer" of the dialog to be enabled', lambda: dialog.enabled("BtmImprimer"))
+    dialog.click("BtmImprimer")
+    s.gone(dialog)
+    root = s.desktop.root
+    started = os.path.join(root, f"browser-started-{count - 1}")
+    wait_for(f"the browser to start (time {count})", lambda: os.path.exists(started))
+    with open(started) as f:
+        expect("the file given to the browser", f.read().strip(), s.program.path("compte.html"))
+    with open(os.path.join(root, f"browser-copy-{count - 1}.html"), "rb") as f:
+        return f.read()
+
+
+def expect_statement(what, statement, period, rows):
+    """The statement's opening lines, its period and the dates and labels of its rows."""
+    lines = statement.split(b"\r\n")
+    expect(f"{what}: the first lines", lines[:3],
+           [b"<HTML>", b"<BODY>", b"<TABLE WIDTH=100% BORDER=0 >"])
+    expect(f"{what}: the account's name", b"          <P ALIGN=RIGHT><FONT COLOR=\"#0000ff\">"
+           b"<FONT SIZE=5><B>Courant</B></FONT></FONT></P>" in lines, True)
+    expect(f"{what}: the period", [l for l in lines if l.startswith(b"<P><FONT SIZE=4>Du ")],
+           [b"<P><FONT SIZE=4>Du <B>%s</B> au <B>%s</B></FONT></P>" % period])
+    dates = [l for l in lines if len(l) == 14 and l[2:3] == b"\\" and l.endswith(b"<br>")]
+    expect(f"{what}: the dates", dates, [d + b"<br>" for d, _ in rows])
+    for _, label in rows:
+        expect(f"{what}: the label {label!r}", label + b"<br>" in lines, True)
+
+
+@journey(timeout=45)
+def print_each_option(s):
+    """"Imprimer" three times: all transactions, the month of March 2024 chosen from the
+    month list with the year typed, then the days from 6 to 10 March 2024. Each time
+    "compte.html" is written in the program's folder and the browser is started on it."""
+    s.program.write(ACCOUNT_FILE, AFTER_FIRST_ENTRIES)
+    s.program.write(BIN_FILE, EMPTY_BIN)
+    s.program.write(LABELS_FILE, PRESET_LABELS)
+    register_browser(s)
+    account = open_account(s)
+    both = [(b"05\\03\\2024", b"Intermarch\xe9"), (b"10\\03\\2024", b"Salaire")]
+
+    def everything(dialog):
+        wait_for("all transactions selected", lambda: radio_checked(dialog, "RBToutes"))
+        expect("the month row enabled", dialog.enabled("ComboBoxMois"), False)
+
+    statement = print_statement(s, account, everything, 1)
+    expect_statement("all transactions", statement, (b"1 Mars 2024", b"10 Mars 2024"), both)
+    account = s.window(ACCOUNT_WINDOW, "Tformcompte")
+
+    def march(dialog):
+        dialog.click("RBMois")
+        wait_for("the month row enabled", lambda: dialog.enabled("ComboBoxMois"))
+        combo = dialog.layout.place("ComboBoxMois")
+        dialog.click_at(combo.left + combo.width - 8, combo.top + combo.height // 2)
+        s.desktop.key("Home", "Down", "Down", "Return")
+        wait_for("March chosen", lambda: dialog.text("ComboBoxMois") == "Mars")
+        type_into(dialog, "CSpinEditMois", "2024")
+
+    statement = print_statement(s, account, march, 2)
+    expect_statement("March 2024", statement, (b"1 Mars 2024", b"31 Mars 2024"), both)
+    account = s.window(ACCOUNT_WINDOW, "Tformcompte")
+
+    def days(dialog):
+        expect("the month option kept", radio_checked(dialog, "RBMois"), True)
+        dialog.click("RBDuAu", dx=8)
+        wait_for("the range row enabled", lambda: dialog.enabled("DateTimePickerDu"))
+        set_date(dialog, "DateTimePickerDu", 6, 3, 2024)
+        set_date(dialog, "DateTimePickerAu", 10, 3, 2024)
+
+    statement = print_statement(s, account, days, 3)
+    expect_statement("6 to 10 March 2024", statement, (b"6 Mars 2024", b"10 Mars 2024"),
+                     both[1:])
+    s.window(ACCOUNT_WINDOW, "Tformcompte")
+    expect("the statement left in the program's folder", s.program.read("compte.html"),
+           statement)
 
 
 # ---- the About box -----------------------------------------------------------------------

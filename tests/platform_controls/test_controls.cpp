@@ -11,9 +11,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -869,6 +871,35 @@ TEST_F(ControlsTest, SpinEditReadsItsText) {
     QTest::keyClick(s->Widget(), Qt::Key_Up);  // the up button's step
     EXPECT_EQ((int)s->Value, 41);
     EXPECT_EQ(n, 1);
+
+    // The buttons themselves, by the mouse; a text that is no number steps from MinValue.
+    auto* w = static_cast<QAbstractSpinBox*>(s->Widget());
+    QStyleOptionSpinBox opt;
+    opt.initFrom(w);
+    opt.rect = w->rect();
+    opt.subControls = QStyle::SC_All;
+    opt.frame = true;
+    auto button = [&](QStyle::SubControl sc) {
+        return w->style()->subControlRect(QStyle::CC_SpinBox, &opt, sc, w).center();
+    };
+    QTest::mouseClick(w, Qt::LeftButton, {}, button(QStyle::SC_SpinBoxDown));
+    EXPECT_EQ(AnsiString(s->Text), "40");
+    QTest::mouseClick(w, Qt::LeftButton, {}, button(QStyle::SC_SpinBoxUp));
+    EXPECT_EQ(AnsiString(s->Text), "41");
+    s->MinValue = 5;
+    s->MaxValue = 5;
+    s->Text = "";
+    QTest::mouseClick(w, Qt::LeftButton, {}, button(QStyle::SC_SpinBoxUp));
+    EXPECT_EQ(AnsiString(s->Text), "6");
+    EXPECT_EQ(n, 4);
+
+    // A step stops at the ends of the integer range.
+    s->Value = INT_MAX;
+    QTest::keyClick(w, Qt::Key_Up);
+    EXPECT_EQ((int)s->Value, INT_MAX);
+    s->Value = INT_MIN;
+    QTest::keyClick(w, Qt::Key_Down);
+    EXPECT_EQ((int)s->Value, INT_MIN);
 }
 
 // ---- TGroupBox -------------------------------------------------------------------------

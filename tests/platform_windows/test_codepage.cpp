@@ -45,22 +45,27 @@ TEST(Codepage, CharactersWithoutAFormBecomeQuestionMarks) {
     struct Case {
         const char* utf8;
         const char* expected;
+        bool wellFormed;  // a character without a form, or no UTF-8 at all
     } cases[] = {
-        {"a\xC2\x80z", "a?z"},                // U+0080: a C1 control 1252 does not keep
-        {"a\xE2\x98\x83z", "a?z"},            // snowman
-        {"a\xF0\x9F\x98\x80z", "a?z"},        // outside the BMP
-        {"a\xE2\x80\xAFz", "a?z"},            // narrow no-break space of French grouping
-        {"a\xC3z", "a?z"},                    // truncated sequence
-        {"a\x80z", "a?z"},                    // stray continuation byte
-        {"a\xC0\xAFz", "a??z"},               // overlong form of '/'
-        {"a\xED\xA0\x80z", "a???z"},          // UTF-16 surrogate
-        {"\xC3\xA9t\xC3\xA9\xE2\x98\x83", "\xE9t\xE9?"},
+        {"a\xC2\x80z", "a?z", true},          // U+0080: a C1 control 1252 does not keep
+        {"a\xE2\x98\x83z", "a?z", true},      // snowman
+        {"a\xF0\x9F\x98\x80z", "a?z", true},  // outside the BMP
+        {"a\xE2\x80\xAFz", "a?z", true},      // narrow no-break space of French grouping
+        {"a\xC3z", "a?z", false},             // truncated sequence
+        {"a\x80z", "a?z", false},             // stray continuation byte
+        {"a\xC0\xAFz", "a??z", false},        // overlong form of '/'
+        {"a\xED\xA0\x80z", "a???z", false},   // UTF-16 surrogate
+        {"\xC3\xA9t\xC3\xA9\xE2\x98\x83", "\xE9t\xE9?", true},
+        {"D\xE9p\xF4t", "D?p?t", false},      // Windows-1252 accented letters
     };
     for (const Case& c : cases) {
         std::string out;
         EXPECT_FALSE(Utf8ToCp1252(c.utf8, out)) << c.utf8;
         EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(IsUtf8(c.utf8), c.wellFormed) << c.utf8;
     }
+    EXPECT_TRUE(IsUtf8(""));
+    EXPECT_TRUE(IsUtf8("Ch\xC3\xA8que \xE2\x82\xAC"));
 }
 
 TEST(Paths, NativeAndWindowsFormsAreInverse) {

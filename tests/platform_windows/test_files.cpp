@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileStreams.h"
 #include "TestSupport.h"
 #include "Windows.h"
 
@@ -34,6 +35,7 @@ TEST(FindFiles, ListsEveryNameWithItsAttributes) {
     WriteFileBytes(folder + "/LISEZMOI", "no dot in this name");
     WriteFileBytes(folder + "/\xC3\xA9t\xC3\xA9.txt", "");
     WriteFileBytes(folder + "/snow\xE2\x98\x83.ccp", "");  // no Windows-1252 form
+    WriteFileBytes(folder + "/..\\Compte.ccp", "");  // a backslash: no Windows name holds one
     ASSERT_EQ(mkdir((folder + "/archives").c_str(), 0755), 0);
     ASSERT_EQ(symlink("archives", (folder + "/lien").c_str()), 0);
     ASSERT_EQ(symlink("nowhere", (folder + "/casse").c_str()), 0);
@@ -98,4 +100,32 @@ TEST(FileNames, MatchIgnoringCaseAsOnWindows) {
     WriteFileBytes(dir.file("a.txt"), "1");
     WriteFileBytes(dir.file("A.txt"), "2");
     EXPECT_EQ(NativePath("A.txt"), "A.txt");
+}
+
+TEST(ProgramPath, AFolderWithoutAWindowsFormIsReachedThroughItsProgramForm) {
+    TempDir dir;
+    // Chinese letters (no Windows-1252 form), and a backslash in a folder's name.
+    for (const std::string folderName : {"\xE8\xB4\xA6\xE6\x88\xB7", "a\\b"}) {
+        SCOPED_TRACE(folderName);
+        const std::string folder = dir.file(folderName);
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        WriteFileBytes(folder + "/Lirvan", "");
+        WriteFileBytes(folder + "/Courant.ccp", "1\n");
+
+        const std::string exe = ProgramPath(folder + "/Lirvan");
+        const std::string programFolder = exe.substr(0, exe.rfind('\\'));
+        EXPECT_EQ(programFolder, WindowsPath(folder));  // the form the program sees
+        EXPECT_EQ(NativePath(programFolder + "\\Courant.ccp"), folder + "/Courant.ccp");
+        EXPECT_TRUE(FileExists(programFolder + "\\Courant.ccp"));
+        EXPECT_TRUE(FileExists(programFolder));
+        EXPECT_EQ(listFolder(programFolder + "\\*.*").count("Courant.ccp"), 1u);
+        EXPECT_TRUE(CreateFileContent(programFolder + "\\Neuf.ccp", "0"));
+        EXPECT_EQ(ReadFileBytes(folder + "/Neuf.ccp"), "0");
+        EXPECT_EQ(DeleteFileA((programFolder + "\\Courant.ccp").c_str()), TRUE);
+        EXPECT_FALSE(NativeExists(folder + "/Courant.ccp"));
+    }
+    // A folder the program's form leads back to is not remembered: its paths stay plain.
+    WriteFileBytes(dir.file("Lirvan"), "");
+    EXPECT_EQ(ProgramPath(dir.file("Lirvan")), WindowsPath(dir.file("Lirvan")));
+    EXPECT_EQ(NativePath(WindowsPath(dir.path()) + "\\?\\x"), dir.path() + "/?/x");
 }

@@ -1,9 +1,8 @@
 #include <dirent.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <cerrno>
 #include <iterator>
 #include <vector>
 
@@ -31,26 +30,6 @@ std::vector<std::string> folderNames(const std::string& folder) {
     }
     return names;
 }
-
-// Writes past `bytes` fail with EFBIG while this lives; works for root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_;
-    void (*oldHandler_)(int);
-};
 
 bool runningAsRoot() { return geteuid() == 0; }
 
@@ -228,4 +207,46 @@ TEST(ReplaceFileContent, ReadOnlyFolderLeavesTheOldFile) {
     EXPECT_FALSE(ReplaceFileContent("ro\\c.ccp", "new\n"));
     EXPECT_EQ(ReadFileBytes(dir.file("ro/c.ccp")), "old\r\n");
     EXPECT_EQ(folderNames(dir.file("ro")), std::vector<std::string>{"c.ccp"});
+}
+
+TEST(ReplaceFileContent, AFailedFolderSyncAfterTheRenameIsNoFailure) {
+    TempDir dir;
+    WriteFileBytes(dir.file("c.ccp"), "old\r\n");
+    int syncs = 0;
+    SetFolderSyncHook([&](int) {
+        syncs++;
+        errno = EIO;
+        return -1;
+    });
+    bool replaced = ReplaceFileContent("c.ccp", "new\n");
+    SetFolderSyncHook(nullptr);
+    EXPECT_EQ(syncs, 1);
+    EXPECT_TRUE(replaced) << "the new content is in place";
+    EXPECT_EQ(ReadFileBytes(dir.file("c.ccp")), "new\r\n");
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"c.ccp"});
+}
+
+TEST(CreateFileContent, CreatesWholeOrNothingAndNeverOverAFile) {
+    TempDir dir;
+    EXPECT_TRUE(CreateFileContent("\xE9t\xE9.txt", "a\nb\n"));
+    EXPECT_EQ(ReadFileBytes(dir.file("\xC3\xA9t\xC3\xA9.txt")), "a\r\nb\r\n");
+    mode_t mask = umask(0);
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat(dir.file("\xC3\xA9t\xC3\xA9.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+
+    std::string bytes("a\nb\r\n\x1A\0z", 8);
+    EXPECT_TRUE(CreateFileContent("copie.bin", bytes, false));
+    EXPECT_EQ(ReadFileBytes(dir.file("copie.bin")), bytes);
+
+    // An existing file (any spelling of its name) is left as it is.
+    EXPECT_FALSE(CreateFileContent("COPIE.bin", "x"));
+    EXPECT_EQ(ReadFileBytes(dir.file("copie.bin")), bytes);
+    EXPECT_FALSE(CreateFileContent("absent\\f.txt", "x"));
+    {
+        FileSizeLimit full(0);
+        EXPECT_FALSE(CreateFileContent("plein.txt", "x"));
+    }
+    EXPECT_EQ(folderNames(dir.path()).size(), 2u) << "no file left by a failure";
 }

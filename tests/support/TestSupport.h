@@ -1,6 +1,8 @@
 // Helpers shared by the test suites.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +26,17 @@ private:
 std::string ReadFileBytes(const std::string& nativePath);
 void WriteFileBytes(const std::string& nativePath, const std::string& bytes);
 bool NativeExists(const std::string& nativePath);
+
+// Writes past `bytes` fail with EFBIG while this lives (a full disk, for root too).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+
+private:
+    rlimit old_;
+    void (*oldHandler_)(int);
+};
 
 // Records every message box and answers from a queue (IDOK / IDYES when empty).
 class BoxRecorder {
