@@ -86,8 +86,10 @@ void TImage::LoadPicture(const AnsiString& resourceName) {
         pm = QPixmap::fromImage(jpeg.Picture());
     } else {
         // The reader is named by the extension, so a file's contents never pick another.
-        const char* format = ext == "bmp" ? "BMP" : ext == "ico" ? "ICO" : ext == "png" ? "PNG"
-                                                                                        : nullptr;
+        const char* format = ext == "bmp"   ? "BMP"
+                             : ext == "ico" ? "ICO"
+                             : ext == "png" ? "PNG"
+                                            : nullptr;
         if (!format) throw Exception("Unknown picture kind: " + resourceName);
         if (!pm.load(ResourcePath(resourceName), format))
             throw Exception("Cannot load the picture " + resourceName);

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,9 @@ void ClickThroughWindow(QWidget* w, QPoint at) {
     ASSERT_NE(window, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, w->mapTo(w->window(), at));
 }
-void ClickThroughWindow(TControl* c) { ClickThroughWindow(c->Widget(), c->Widget()->rect().center()); }
+void ClickThroughWindow(TControl* c) {
+    ClickThroughWindow(c->Widget(), c->Widget()->rect().center());
+}
 
 // What the account window shows and holds, compared whole before and after the box.
 struct AccountView {
@@ -47,12 +50,17 @@ struct AccountView {
     }
 };
 
+// One line of an account file: its fields 0x01 apart, CR LF.
+std::string Line(std::initializer_list<const char*> fields) {
+    std::string line;
+    for (const char* f : fields) line += (line.empty() ? "" : "\x01") + std::string(f);
+    return line + "\r\n";
+}
+
+// Three transactions on a starting balance of 100.
 std::string AccountBytes() {
-    std::string s = "3\r\n20240101\x01" "100\r\n";
-    s += "20240102\x01Loyer\x01" "40\x01" "100\r\n";
-    s += "20240103\x01Salaire\x01" "900\x01" "000\r\n";
-    s += "20240104\x01Pain\x01" "2.5\x01" "100\r\n";
-    return s;
+    return "3\r\n" + Line({"20240101", "100"}) + Line({"20240102", "Loyer", "40", "100"}) +
+           Line({"20240103", "Salaire", "900", "000"}) + Line({"20240104", "Pain", "2.5", "100"});
 }
 
 // What one opening of the box showed.
@@ -117,7 +125,8 @@ protected:
             o.shot = FormPropos->Widget()->grab().toImage();
             o.button = FormPropos->ButtonOK->Widget()->geometry();
             o.buttonText = static_cast<QPushButton*>(FormPropos->ButtonOK->Widget())->text();
-            for (TLabel* l : {FormPropos->LabelLogiciel, FormPropos->LabelNom, FormPropos->LabelVersion})
+            for (TLabel* l :
+                 {FormPropos->LabelLogiciel, FormPropos->LabelNom, FormPropos->LabelVersion})
                 o.texts.push_back(Text(l->Caption));
             ClickThroughWindow(FormPropos->ButtonOK);
         });
@@ -175,7 +184,8 @@ TEST_F(AboutBoxTest, TheBoxIsItsPictureWithThreeSilverTextsAndOneButton) {
         EXPECT_EQ(Text(c.label->Caption), c.text);
         EXPECT_TRUE((bool)c.label->Transparent);
         QFontInfo font(w->font());
-        EXPECT_TRUE(font.family().startsWith(QStringLiteral("Nimbus Sans"))) << font.family().toStdString();
+        EXPECT_TRUE(font.family().startsWith(QStringLiteral("Nimbus Sans")))
+            << font.family().toStdString();
         EXPECT_TRUE(font.bold());
         EXPECT_EQ(font.pixelSize(), 11);  // 8 points at 96 dots an inch
         EXPECT_EQ(w->palette().color(QPalette::WindowText), QColor(192, 192, 192));
@@ -190,7 +200,8 @@ TEST_F(AboutBoxTest, TheBoxIsItsPictureWithThreeSilverTextsAndOneButton) {
     EXPECT_EQ((int)f->ButtonOK->ModalResult, mrOk);
     // Only the button takes the keyboard focus.
     for (QWidget* w : f->Widget()->findChildren<QWidget*>())
-        EXPECT_EQ(w->focusPolicy() != Qt::NoFocus, w == f->ButtonOK->Widget()) << w->metaObject()->className();
+        EXPECT_EQ(w->focusPolicy() != Qt::NoFocus, w == f->ButtonOK->Widget())
+            << w->metaObject()->className();
 
     // The button ends the modal loop with mrOk.
     openAccount();
@@ -274,8 +285,8 @@ TEST_F(AboutBoxTest, ItOpensCentredOverThePickersPlaceAndStaysThereAfter) {
 
     Opening first = open();
     EXPECT_TRUE(first.modal);
-    EXPECT_LE((first.frame.center() - pickerCentre).manhattanLength(), 1) << "box " << first.frame.x()
-                                                                        << "," << first.frame.y();
+    EXPECT_LE((first.frame.center() - pickerCentre).manhattanLength(), 1)
+        << "box " << first.frame.x() << "," << first.frame.y();
     // A later opening does not follow the picker.
     FormUtilisateur->Widget()->move(300, 200);
     Opening second = open();
