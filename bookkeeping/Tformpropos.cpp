@@ -2,9 +2,13 @@
 
 TFormPropos* FormPropos = nullptr;
 
-// The picture and the three texts come with the About box's own work; for now the box
-// holds its window settings and its OK button.
+// The box has no logic: its layout gives the picture, the three texts and the button that
+// closes it with mrOk.
 TFormPropos::TFormPropos(TComponent* Owner) : TForm(Owner) {
+    REGISTER_CONTROL(ImageFond);
+    REGISTER_CONTROL(LabelLogiciel);
+    REGISTER_CONTROL(LabelNom);
+    REGISTER_CONTROL(LabelVersion);
     REGISTER_CONTROL(ButtonOK);
     LoadLayout("Tformpropos.dfm");
 }

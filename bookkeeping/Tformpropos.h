@@ -5,6 +5,10 @@
 
 class TFormPropos : public TForm {
 public:
+    TImage* ImageFond = nullptr;
+    TLabel* LabelLogiciel = nullptr;
+    TLabel* LabelNom = nullptr;
+    TLabel* LabelVersion = nullptr;
     TButton* ButtonOK = nullptr;
 
     explicit TFormPropos(TComponent* Owner);

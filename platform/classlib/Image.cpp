@@ -4,6 +4,10 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <algorithm>
+#include <cctype>
+
+#include "JPEGImage.h"
 #include "QtText.h"
 #include "Resources.h"
 
@@ -12,6 +16,7 @@ namespace {
 class ImageWidget : public QLabel {
 public:
     QPixmap picture;
+    bool bitmap = false;  // the picture came from a .bmp
     bool transparent = false, stretch = false, center = false;
     ImageWidget() { setAlignment(Qt::AlignLeft | Qt::AlignTop); }
     void refresh() {
@@ -22,8 +27,9 @@ public:
             return;
         }
         QPixmap shown = picture;
-        // Bitmaps have no alpha: their white is the transparent colour.
-        if (transparent && !shown.hasAlphaChannel())
+        // Bitmaps have no alpha: their white is the transparent colour. Other kinds
+        // ignore Transparent.
+        if (transparent && bitmap && !shown.hasAlphaChannel())
             shown.setMask(shown.createMaskFromColor(Qt::white));
         setPixmap(shown);
     }
@@ -56,12 +62,41 @@ TImage::TImage(TComponent* owner)
     setWidget(new ImageWidget);
 }
 
+namespace {
+
+AnsiString ExtensionOf(const AnsiString& name) {
+    std::size_t dot = name.rfind('.');
+    if (dot == AnsiString::npos) return AnsiString();
+    AnsiString ext = name.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return ext;
+}
+
+}  // namespace
+
 void TImage::LoadPicture(const AnsiString& resourceName) {
+    const AnsiString ext = ExtensionOf(resourceName);
     QPixmap pm;
-    if (!pm.load(ResourcePath(resourceName)))
-        throw Exception("Cannot load the picture " + resourceName);
+    if (ext == "jpg" || ext == "jpeg") {
+        // Decoded by our own decoder, which refuses a damaged stream (EJPEG) where Qt's
+        // reader would show it padded with grey.
+        TJPEGImage jpeg;
+        jpeg.LoadFromResourceName(resourceName);
+        pm = QPixmap::fromImage(jpeg.Picture());
+    } else {
+        // The reader is named by the extension, so a file's contents never pick another.
+        const char* format = ext == "bmp"   ? "BMP"
+                             : ext == "ico" ? "ICO"
+                             : ext == "png" ? "PNG"
+                                            : nullptr;
+        if (!format) throw Exception("Unknown picture kind: " + resourceName);
+        if (!pm.load(ResourcePath(resourceName), format))
+            throw Exception("Cannot load the picture " + resourceName);
+    }
     auto* w = WidgetOf<ImageWidget>(this);
     w->picture = pm;
+    w->bitmap = ext == "bmp";
     w->refresh();
 }
 

@@ -8,7 +8,7 @@ clicked with the mouse at their layout places; text is typed on the keyboard.
 import datetime
 import os
 
-from desktop import wait_for
+from desktop import JourneyFailure, wait_for
 from session import expect, expect_bytes, journey
 
 ACCOUNT = "Courant"
@@ -454,3 +454,122 @@ def print_each_option(s):
     s.window(ACCOUNT_WINDOW, "Tformcompte")
     expect("the statement left in the program's folder", s.program.read("compte.html"),
            statement)
+
+
+# ---- the About box -----------------------------------------------------------------------
+
+ABOUT = "A Propos . . ."
+ABOUT_TEXTS = {"LabelLogiciel": " Lirvan ",
+               "LabelNom": "Les auteurs de Lirvan - Lirvan 2026",
+               "LabelVersion": "Version :   1.0"}
+
+
+def read_png(path):
+    """The pixels of a screenshot as desktop.screenshot writes it (RGB, no row filters):
+    a function (x, y) -> (r, g, b)."""
+    import struct
+    import zlib
+    with open(path, "rb") as f:
+        data = f.read()
+    width, height = struct.unpack(">II", data[16:24])
+    at, raw = 8, b""
+    while at < len(data):
+        size, kind = struct.unpack(">I4s", data[at:at + 8])
+        if kind == b"IDAT":
+            raw += data[at + 8:at + 8 + size]
+        at += 12 + size
+    rows = zlib.decompress(raw)
+    stride = 1 + 3 * width
+
+    def pixel(x, y):
+        i = y * stride + 1 + 3 * x
+        return tuple(rows[i:i + 3])
+    return pixel
+
+
+def place_on_screen(window):
+    out = window.session.desktop.xdotool("getwindowgeometry", "--shell", window.wid)
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"])
+
+
+def silver(p):
+    return min(p) > 150 and max(p) - min(p) < 30
+
+
+def look_at_about_box(s, box, shot):
+    """The picture, the three silver texts and the button, each shown whole in the box."""
+    a11y = s.a11y
+    bx, by = place_on_screen(box)
+    w, h = box.layout.client_width, box.layout.client_height
+
+    def probe():
+        pixel = read_png(s.desktop.screenshot(shot))
+        # The picture: its coin's light middle bar, the dark band behind the texts.
+        bar, band = pixel(bx + 60, by + 60), pixel(bx + 200, by + 100)
+        return pixel if bar[0] > 180 and bar[1] > 150 and max(band) < 90 else None
+    pixel = wait_for("the About box's picture on screen", probe)
+
+    for name, text in ABOUT_TEXTS.items():
+        expect(f"the text of {name}", box.text(name), text)
+        e = box.control(name).get_extents(a11y.Atspi.CoordType.SCREEN)
+        if e.x < bx or e.y < by or e.x + e.width > bx + w or e.y + e.height > by + h:
+            raise JourneyFailure(f"{name} runs out of the box: {e.x - bx},{e.y - by} "
+                                 f"{e.width}x{e.height}")
+        lit = [x for y in range(e.y, e.y + e.height) for x in range(e.x, e.x + e.width)
+               if silver(pixel(x, y))]
+        if len(lit) < 10:
+            raise JourneyFailure(f"{name}: no silver text drawn (screenshot: {shot})")
+        # The last glyph ends before the label's own right edge: nothing cut off.
+        if max(lit) >= e.x + e.width - 1:
+            raise JourneyFailure(f"{name}: its text reaches the label's edge (screenshot: {shot})")
+
+    button = box.control("ButtonOK")
+    expect("the button's text", button.get_name(), "OK")
+    r = box.layout.place("ButtonOK")
+    face = pixel(bx + r.left + 4, by + r.top + r.height // 2)
+    if min(face) < 180:
+        raise JourneyFailure(f"the OK button is not drawn (its face is {face}; screenshot: {shot})")
+    dark = [x for x in range(r.left, r.left + r.width)
+            for y in range(r.top, r.top + r.height) if max(pixel(bx + x, by + y)) < 100]
+    if not dark:
+        raise JourneyFailure(f"the OK button shows no text (screenshot: {shot})")
+    return bx, by
+
+
+@journey(timeout=30)
+def about_box(s):
+    """The account window's icon opens the About box: its picture, the program's name,
+    credits and version and an "OK" button, shown whole, while the account window takes no
+    click; "OK" closes it, a second opening shows it at the same place, and the account is
+    saved unchanged on closing."""
+    s.program.write(ACCOUNT_FILE, AFTER_FIRST_ENTRIES)
+    s.program.write(BIN_FILE, EMPTY_BIN)
+    s.program.write(LABELS_FILE, PRESET_LABELS)
+    account = open_account(s)
+
+    account.click("ImagePropos")
+    box = s.window(ABOUT, "Tformpropos")
+    shot = os.path.join(s.root, "about-box.png")
+    first_place = look_at_about_box(s, box, shot)
+    focused = box.control("ButtonOK").get_state_set().contains(s.a11y.Atspi.StateType.FOCUSED)
+    expect("the OK button has the keyboard", focused, True)
+
+    # The account window behind takes no click: "Liste Compte" would leave it. The
+    # program handles the clicks in order, so once "OK" has closed the box the first click
+    # has been dealt with too.
+    account.click("BtmListCompte")
+    box.click("ButtonOK")
+    s.gone(box)
+    wait_for(f"{account} to take the keyboard again", account.active)
+    expect("the windows on screen after the box", s.shown_windows(), [ACCOUNT_WINDOW])
+
+    account.click("ImagePropos")
+    box = s.window(ABOUT, "Tformpropos")
+    expect("the box's place at the second opening", look_at_about_box(s, box, shot), first_place)
+    box.click("ButtonOK")
+    s.gone(box)
+
+    close(account)
+    s.ended("closing the account window")
+    s.expect_file(ACCOUNT_FILE, AFTER_FIRST_ENTRIES)
