@@ -1,6 +1,7 @@
 #include "DateTimePicker.h"
 
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -56,6 +57,26 @@ public:
     QDate lastDate;          // the date OnChange last reported (Return re-emits it)
     bool programWrite = false;
     QLineEdit* editor() const { return lineEdit(); }
+
+protected:
+    // The picker is one stop of the form's keyboard order: Tab and Shift+Tab leave it
+    // (Qt's own walks its sections first).
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+    // Left and Right choose the previous or next section, and stop at the first and last.
+    void keyPressEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) &&
+            !(e->modifiers() & (Qt::ShiftModifier | Qt::AltModifier))) {
+            bool forward = e->key() == Qt::Key_Right;
+            int i = currentSectionIndex() + (forward ? 1 : -1);
+            // Qt's own section step (what its Ctrl+arrows do); past the ends it would move
+            // the focus.
+            if (i >= 0 && i < sectionCount()) QDateTimeEdit::focusNextPrevChild(forward);
+            e->accept();
+            return;
+        }
+        QDateTimeEdit::keyPressEvent(e);
+    }
 };
 
 }  // namespace

@@ -487,12 +487,15 @@ TEST_F(ControlsTest, ButtonClickRunsOnClickUnlessDisabled) {
     b->Click();
     EXPECT_EQ(n, 2);
 
-    // Enter never presses a button that is not the default one.
+    // Return and the keypad's Enter press the focused button, which is no default button.
     b->Enabled = true;
     b->SetFocus();
     QTest::keyClick(b->Widget(), Qt::Key_Return);
-    EXPECT_EQ(n, 2);
+    QTest::keyClick(b->Widget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(n, 4);
     EXPECT_FALSE((bool)b->Default);
+    QTest::keyClick(b->Widget(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(n, 4);
 }
 
 TEST_F(ControlsTest, ButtonWithModalResultEndsShowModalAfterItsOnClick) {
