@@ -14,11 +14,29 @@ namespace {
 
 // ---- TDateTime against Qt dates (local calendar days, no time zones) -------------
 
+// The class library's rule, both ways: the whole part is the day, the fraction's magnitude
+// the time of day, before 30 December 1899 as after it (-1.25 is 29 December 1899, 6:00).
+
 const QDate kDayZero(1899, 12, 30);
 
-QDate ToQDate(TDateTime v) { return kDayZero.addDays((qint64)std::floor(v)); }
 double DaysOf(const QDate& d) { return (double)kDayZero.daysTo(d); }
-double TimeOfDay(TDateTime v) { return v - std::floor(v); }
+double TimeOfDay(TDateTime v) { return std::fabs(v - std::trunc(v)); }
+TDateTime Combine(double days, double timeOfDay) {
+    return days >= 0 ? days + timeOfDay : days - timeOfDay;
+}
+
+// The day of `v`, which the picker must be able to show: Qt's picker starts on
+// 14 September 1752 and would move an earlier date there without a word.
+QDate ToQDate(TDateTime v, const QDateTimeEdit* w) {
+    const double first = DaysOf(w->minimumDate()), last = DaysOf(w->maximumDate());
+    if (!(std::trunc(v) >= first && std::trunc(v) <= last)) {
+        // Year 1 to 9999 have a text; anything else is shown as the number it is.
+        AnsiString date = v >= -693593 && v < 2958466 ? DateToStr(std::trunc(v)) : FloatToStr(v);
+        throw Exception("The date " + date + " is outside the dates a date picker holds (" +
+                        DateToStr(first) + " to " + DateToStr(last) + ")");
+    }
+    return kDayZero.addDays((qint64)std::trunc(v));
+}
 
 // ShortDateFormat (class-library letters d, m, y in any case, '/' for DateSeparator) as
 // a Qt display format.
@@ -88,12 +106,13 @@ TDateTimePicker::TDateTimePicker(TComponent* owner)
       Date(
           [this] {
               auto* w = WidgetOf<PickerWidget>(this);
-              return DaysOf(w->date()) + w->timeOfDay;
+              return Combine(DaysOf(w->date()), w->timeOfDay);
           },
           [this](const TDateTime& v) {
               auto* w = WidgetOf<PickerWidget>(this);
+              QDate day = ToQDate(v, w);
               w->programWrite = true;
-              w->setDate(ToQDate(v));
+              w->setDate(day);
               w->lastDate = w->date();
               w->programWrite = false;
           }),
