@@ -1,6 +1,5 @@
 // A disabled form on a real X server takes none of the user's input: clicks and keys from
 // the X server, and the window manager's close request (Alt+F4, the close box).
-#include <QTest>
 #include <QWidget>
 
 #include <string>
@@ -30,9 +29,6 @@ void XClick(TWinControl* c) {
 
 void XKey(const char* keys) { ASSERT_TRUE(Xdotool({"key", "--clearmodifiers", keys})); }
 
-// What reaches a form within this time has reached it: the X round trips take a few ms.
-void Settle() { QTest::qWait(400); }
-
 TEST(DisabledForm, ThePickerBehindTheCreationDialogTakesNoClickKeyOrCloseRequest) {
     Program p;
     p.writeAccount("Courant", kAccount);
@@ -48,14 +44,15 @@ TEST(DisabledForm, ThePickerBehindTheCreationDialogTakesNoClickKeyOrCloseRequest
     XKey("Return");
     XClick(FormUtilisateur->BtmSupprimer);  // would ask whether to delete the account
     XKey("alt+F4");
-    Settle();
+    // The window manager handles the keys above before it activates the dialog, and the
+    // program gets what it sent in that order: once the dialog is active, all has arrived.
+    Activate(FormCreationCompte);
     EXPECT_TRUE(FormUtilisateur->Visible) << "the close request closed the disabled picker";
     EXPECT_TRUE(FormCreationCompte->Visible);
     EXPECT_FALSE(FormCompte->Visible) << "Return opened the account";
     EXPECT_TRUE(p.boxes.boxes.empty()) << "the click reached \"Supprimer\"";
 
     // The dialog's own close gives the picker back, which then takes the same input.
-    Activate(FormCreationCompte);
     XKey("alt+F4");
     ASSERT_TRUE(WaitFor([] { return !FormCreationCompte->Visible; }));
     EXPECT_TRUE(FormUtilisateur->Enabled);
