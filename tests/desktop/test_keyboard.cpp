@@ -255,7 +255,8 @@ TEST(Keyboard, AnAccountOpensFromThePickerAndItsStartingBalanceIsGivenWithKeysAl
 
     bool dialogSeen = false;
     std::string focusAtDialog;
-    QTimer::singleShot(200, [&] {
+    QObject scope;  // the timers die with the test
+    QTimer::singleShot(200, &scope, [&] {
         // Inside the dialog's modal loop.
         if (!WaitFor([] { return FormSolde->Visible && FormSolde->Widget()->isActiveWindow(); }))
             return;
