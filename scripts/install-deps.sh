@@ -6,6 +6,8 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
   g++ cmake make pkg-config
   qt6-base-dev libglib2.0-dev libjpeg62-turbo-dev libgtest-dev
+  # Qt's own words (the message boxes' buttons) in the user's language.
+  qt6-translations-l10n
   shared-mime-info desktop-file-utils locales
   fonts-comic-neue fonts-urw-base35 fonts-dejavu-core
   # The real X server runs: Xvfb, a window manager, an X test client, and the

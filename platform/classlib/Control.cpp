@@ -217,7 +217,7 @@ TControl::TControl(TComponent* owner)
       Enabled([this] { return cs_->enabled; },
               [this](const bool& v) {
                   cs_->enabled = v;
-                  if (widget_) widget_->setEnabled(v);
+                  if (widget_) applyEnabled(v);
               }),
       Hint([this] { return cs_->hint; },
            [this](const AnsiString& v) {
@@ -278,6 +278,8 @@ void TControl::applyVisible(bool v) {
 
 bool TControl::readVisible() const { return cs_->visible; }
 
+void TControl::applyEnabled(bool v) { widget_->setEnabled(v); }
+
 void TControl::setWidget(QWidget* w, int baseMouse) {
     widget_ = w;
     cs_->widget = w;
@@ -300,7 +302,7 @@ void TControl::setWidget(QWidget* w, int baseMouse) {
         QSize hint = w->sizeHint();
         w->resize(hint.isValid() ? hint : QSize(64, 24));
     }
-    if (!cs_->enabled) w->setEnabled(false);
+    if (!cs_->enabled) applyEnabled(false);
     if (cs_->showHint) applyHint(w, cs_->hint, true);
     if (cs_->cursor != crDefault) applyCursor(w, cs_->cursor);
     if (cs_->colorSet) applyColor(w, cs_->color);

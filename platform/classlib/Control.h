@@ -63,6 +63,8 @@ private:
     // A form's visibility is its window's and fires OnShow.
     virtual void applyVisible(bool v);
     virtual bool readVisible() const;
+    // A control is greyed when disabled; a form is not (it only refuses the user's input).
+    virtual void applyEnabled(bool v);
 };
 
 class TWinControl : public TControl {

@@ -1,6 +1,7 @@
 #include "DateTimePicker.h"
 
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -13,11 +14,29 @@ namespace {
 
 // ---- TDateTime against Qt dates (local calendar days, no time zones) -------------
 
+// The class library's rule, both ways: the whole part is the day, the fraction's magnitude
+// the time of day, before 30 December 1899 as after it (-1.25 is 29 December 1899, 6:00).
+
 const QDate kDayZero(1899, 12, 30);
 
-QDate ToQDate(TDateTime v) { return kDayZero.addDays((qint64)std::floor(v)); }
 double DaysOf(const QDate& d) { return (double)kDayZero.daysTo(d); }
-double TimeOfDay(TDateTime v) { return v - std::floor(v); }
+double TimeOfDay(TDateTime v) { return std::fabs(v - std::trunc(v)); }
+TDateTime Combine(double days, double timeOfDay) {
+    return days >= 0 ? days + timeOfDay : days - timeOfDay;
+}
+
+// The day of `v`, which the picker must be able to show: Qt's picker starts on
+// 14 September 1752 and would move an earlier date there without a word.
+QDate ToQDate(TDateTime v, const QDateTimeEdit* w) {
+    const double first = DaysOf(w->minimumDate()), last = DaysOf(w->maximumDate());
+    if (!(std::trunc(v) >= first && std::trunc(v) <= last)) {
+        // Year 1 to 9999 have a text; anything else is shown as the number it is.
+        AnsiString date = v >= -693593 && v < 2958466 ? DateToStr(std::trunc(v)) : FloatToStr(v);
+        throw Exception("The date " + date + " is outside the dates a date picker holds (" +
+                        DateToStr(first) + " to " + DateToStr(last) + ")");
+    }
+    return kDayZero.addDays((qint64)std::trunc(v));
+}
 
 // ShortDateFormat (class-library letters d, m, y in any case, '/' for DateSeparator) as
 // a Qt display format.
@@ -56,6 +75,26 @@ public:
     QDate lastDate;          // the date OnChange last reported (Return re-emits it)
     bool programWrite = false;
     QLineEdit* editor() const { return lineEdit(); }
+
+protected:
+    // The picker is one stop of the form's keyboard order: Tab and Shift+Tab leave it
+    // (Qt's own walks its sections first).
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+    // Left and Right choose the previous or next section, and stop at the first and last.
+    void keyPressEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) &&
+            !(e->modifiers() & (Qt::ShiftModifier | Qt::AltModifier))) {
+            bool forward = e->key() == Qt::Key_Right;
+            int i = currentSectionIndex() + (forward ? 1 : -1);
+            // Qt's own section step (what its Ctrl+arrows do); past the ends it would move
+            // the focus.
+            if (i >= 0 && i < sectionCount()) QDateTimeEdit::focusNextPrevChild(forward);
+            e->accept();
+            return;
+        }
+        QDateTimeEdit::keyPressEvent(e);
+    }
 };
 
 }  // namespace
@@ -67,12 +106,13 @@ TDateTimePicker::TDateTimePicker(TComponent* owner)
       Date(
           [this] {
               auto* w = WidgetOf<PickerWidget>(this);
-              return DaysOf(w->date()) + w->timeOfDay;
+              return Combine(DaysOf(w->date()), w->timeOfDay);
           },
           [this](const TDateTime& v) {
               auto* w = WidgetOf<PickerWidget>(this);
+              QDate day = ToQDate(v, w);
               w->programWrite = true;
-              w->setDate(ToQDate(v));
+              w->setDate(day);
               w->lastDate = w->date();
               w->programWrite = false;
           }),

@@ -20,7 +20,7 @@ TApplication* Application = nullptr;
 // ---- forms ---------------------------------------------------------------
 
 // The top-level window behind a form. A user's close runs the form's Close; Qt itself
-// never hides, deletes or quits on a close.
+// never hides, deletes or quits on a close. A disabled form refuses the close box too.
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(TForm* form) : QWidget(nullptr, Qt::Window), form_(form) {
@@ -31,9 +31,64 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
-        if (TForm* f = form_) Dispatch([f] { f->Close(); });
+        TForm* f = form_;
+        if (f && f->Enabled) Dispatch([f] { f->Close(); });
     }
 };
+
+namespace {
+
+// A disabled form takes none of the user's input but keeps its look: its window is never
+// disabled in Qt (that would grey every control on it); the input meant for any widget of
+// it is dropped here instead, before the widget or a control's own filter sees it.
+class DisabledFormInput : public QObject {
+public:
+    static void install() {
+        static DisabledFormInput* filter = nullptr;
+        if (filter || !qApp) return;
+        filter = new DisabledFormInput;
+        filter->setParent(qApp);
+        qApp->installEventFilter(filter);
+    }
+
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (!isUserInput(ev->type()) || !obj->isWidgetType()) return false;
+        auto* window = dynamic_cast<FormWindow*>(static_cast<QWidget*>(obj)->window());
+        return window && window->form_ && !window->form_->Enabled;
+    }
+
+private:
+    static bool isUserInput(QEvent::Type t) {
+        switch (t) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::HoverEnter:
+            case QEvent::HoverMove:
+            case QEvent::Enter:
+            case QEvent::ContextMenu:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::InputMethod:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TabletPress:
+            case QEvent::TabletMove:
+            case QEvent::TabletRelease:
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::Drop: return true;
+            default: return false;
+        }
+    }
+};
+
+}  // namespace
 
 struct TForm::State {
     FormWindow* window = nullptr;  // deleted by the base with the other widgets
@@ -89,6 +144,7 @@ TForm::TForm(TComponent* owner)
                   }),
       state_(new State) {
     state_->window = new FormWindow(this);
+    DisabledFormInput::install();
     setWidget(state_->window);
     // Every form starts in the class library's default font.
     Font->makeOwn();
@@ -205,6 +261,9 @@ void TForm::applyVisible(bool v) {
 }
 
 bool TForm::readVisible() const { return state_->window->isVisible(); }
+
+// The flag alone: the input filter and the close box read it.
+void TForm::applyEnabled(bool) {}
 
 namespace {
 

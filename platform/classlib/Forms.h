@@ -104,6 +104,7 @@ private:
     friend class TApplication;
     void applyVisible(bool v) override;
     bool readVisible() const override;
+    void applyEnabled(bool v) override;
     void applyWindowFlags();
     void applyClientSize();
     void placeAtFirstShow();

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -54,6 +55,18 @@ public:
     ButtonWidget() {
         setAutoDefault(false);
         setDefault(false);
+    }
+
+protected:
+    // Return presses the focused button, as Space does (Qt does so in dialogs only).
+    void keyPressEvent(QKeyEvent* e) override {
+        bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enter && !(e->modifiers() & ~Qt::KeypadModifier)) {
+            e->accept();
+            if (!e->isAutoRepeat()) click();
+            return;
+        }
+        QPushButton::keyPressEvent(e);
     }
 };
 
@@ -224,8 +237,11 @@ TRadioButton::TRadioButton(TComponent* owner)
     auto* w = new RadioWidget;
     w->setAutoExclusive(true);
     setWidget(w, baseNoMouse);
+    // The buttons of one parent are one stop of the keyboard order: the chosen one.
+    TabStop = false;
     // setChecked(true) emits toggled but not clicked; toggled covers the user's click too.
     QObject::connect(w, &QRadioButton::toggled, w, [this](bool on) {
+        TabStop = on;
         if (on) FireEvent(OnClick, this);
     });
 }

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <clocale>
 
@@ -23,6 +26,17 @@ public:
     }
 };
 
+// Qt's own words (the message boxes' buttons) in the user's language, from Qt's
+// translations installed on the system; English when there are none for it.
+void LoadQtTranslations(QApplication& app) {
+    auto* qt = new QTranslator(&app);
+    if (qt->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(qt);
+    else
+        delete qt;
+}
+
 }  // namespace
 
 int RunInApplication(int& argc, char** argv, const std::function<int()>& body) {
@@ -31,6 +45,7 @@ int RunInApplication(int& argc, char** argv, const std::function<int()>& body) {
     std::setlocale(LC_NUMERIC, "C");
     app.setQuitOnLastWindowClosed(false);
     app.setWindowIcon(QIcon(ResourcePath(ApplicationIconFile)));
+    LoadQtTranslations(app);
     TApplication application;
     Application = &application;
     int rc = body();

@@ -37,6 +37,8 @@ public:
 
     GridWidget() : QTableWidget(5, 5) {
         setItemDelegate(new GridDelegate(this));
+        // Tab leaves the grid for the next control; the arrows move between the cells.
+        setTabKeyNavigation(false);
         horizontalHeader()->hide();
         verticalHeader()->hide();
         horizontalHeader()->setMinimumSectionSize(1);

@@ -73,7 +73,8 @@ locale_t cLocale() {
     throw EConvertError("'" + text + "' is not a valid " + what);
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// The class library's conversions skip spaces only: a tab makes the text invalid.
+bool isBlank(char c) { return c == ' '; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace

@@ -36,13 +36,13 @@ void InitFormatSettingsFromLocale();
 
 // ---- numbers -------------------------------------------------------------
 
-// Optional blanks, optional sign, decimal digits; "$" or "0x" prefixes take hex digits.
-// Anything else raises EConvertError.
+// Optional leading spaces, optional sign, decimal digits; "$" or "0x" prefixes take hex
+// digits. Anything else (a tab too) raises EConvertError.
 int StrToInt(const AnsiString& s);
 AnsiString IntToStr(long long v);
 
 // Optional sign, digits with at most one DecimalSeparator, optional exponent; leading and
-// trailing blanks allowed. Anything else raises EConvertError.
+// trailing spaces allowed. Anything else (a tab too) raises EConvertError.
 double StrToFloat(const AnsiString& s);
 // General notation, 15 significant digits, DecimalSeparator, no grouping.
 AnsiString FloatToStr(double v);

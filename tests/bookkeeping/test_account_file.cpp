@@ -136,6 +136,8 @@ TEST_F(AccountFileTest, OuvrirAcceptsOrRejectsEachFileShape) {
         {"empty.ccp", 0, {}, 0, 0, 0},
         {"letters_count.ccp", 0, {}, 0, 0, 0},
         {"bad_amount.ccp", 0, {}, 0, 0, 0},
+        {"space_amount.ccp", 1, {20240105}, 100, 87.5, 0},  // spaces around a number are blanks
+        {"tab_amount.ccp", 0, {}, 0, 0, 0},                 // a tab is not
         {"bad_start_balance.ccp", 0, {}, 0, 0, 0},
         {"bad_date.ccp", 0, {}, 0, 0, 0},
     };

@@ -209,6 +209,33 @@ def modify_mark_delete_and_close(s):
     expect_one_of(BIN_FILE, found, [bin_after_second(d) for d in sorted(days)])
 
 
+@journey(timeout=30)
+def open_and_start_an_account_with_the_keyboard(s):
+    """A new account opened from the picker with Tab to "Ouvrir" and Return, its starting
+    balance given with the keyboard alone (the balance, Tab, Tab, Space), then closed:
+    the account file holds the balance on today's date."""
+    s.program.write(ACCOUNT_FILE, b"0")
+    days = today_numbers()
+    picker = open_picker(s)
+    wait_for(f"the picker to list {ACCOUNT}", lambda: picker.items("ListBoxCompte") == [ACCOUNT])
+    s.desktop.key("Tab", "Return")
+
+    balance = s.window(BALANCE, "Tformsolde")
+    s.desktop.key("ctrl+a")
+    s.desktop.type("1234,56")
+    wait_for("the balance typed", lambda: balance.text("EditSolde") == "1234,56")
+    s.desktop.key("Tab", "Tab", "space")
+    account = s.window(ACCOUNT_WINDOW, "Tformcompte")
+    s.gone(balance)
+    expect("the real balance", account.text("LabelSoldeReel"), "Solde Réel :  1234,56 €")
+
+    close(account)
+    s.ended("closing the account window")
+    days |= today_numbers()  # a journey run across midnight
+    expect_one_of(ACCOUNT_FILE, s.program.read(ACCOUNT_FILE),
+                  [b"0\r\n" + d + b"\x011234.56\r\n" for d in sorted(days)])
+
+
 # A bin of two entries, the latest deletion first.
 TWO_IN_BIN = (b"2\r\n"
               b"20240320\x01Intermarch\xe9\x0115.75\x0120240305\x011\r\n"

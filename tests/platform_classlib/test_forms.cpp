@@ -1,4 +1,5 @@
 // Forms and the application object: the event rules the program relies on.
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -469,14 +470,91 @@ TEST_F(FormsTest, MainFormCentreAtFirstShow) {
     EXPECT_LE((d - m).manhattanLength(), 2);
 }
 
-TEST_F(FormsTest, EnabledDisablesTheWindow) {
+// ---- a disabled form -----------------------------------------------------------
+
+// What a user does to a form, through its window as the platform delivers it.
+struct InputCase {
+    const char* what;
+    std::function<void(TPlainForm&, TEdit*)> act;
+    // What the input did: a click of the button, a close, the edit's text.
+    int clicks;
+    int closes;
+    const char* text;
+};
+
+TEST_F(FormsTest, ADisabledFormTakesNoInputItsCloseBoxIncluded) {
+    auto keyOn = [](TWinControl* c, Qt::Key k) {
+        c->SetFocus();
+        QTest::keyClick(c->Widget()->window()->windowHandle(), k);
+    };
+    const InputCase cases[] = {
+        {"a click on the button",
+         [](TPlainForm& f, TEdit*) { ClickThroughWindow(f.Button->Widget()); }, 1, 0, ""},
+        {"Space on the button", [&](TPlainForm& f, TEdit*) { keyOn(f.Button, Qt::Key_Space); }, 1,
+         0, ""},
+        {"Return on the button", [&](TPlainForm& f, TEdit*) { keyOn(f.Button, Qt::Key_Return); }, 1,
+         0, ""},
+        {"typing into the edit",
+         [](TPlainForm& f, TEdit* e) {
+             e->SetFocus();
+             QTest::keyClick(f.Widget()->windowHandle(), '1');
+             QTest::keyClick(f.Widget()->windowHandle(), '2');
+         },
+         0, 0, "12"},
+        {"the close box",
+         [](TPlainForm& f, TEdit*) {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(f.Widget(), &close);
+         },
+         0, 1, ""},
+    };
+    for (const InputCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPlainForm form(nullptr);
+        auto* edit = new TEdit(&form);
+        edit->SetParent(&form);
+        edit->Left = 10;
+        edit->Top = 50;
+        int clicks = 0, closes = 0;
+        form.Button->OnClick = [&](TObject*) { ++clicks; };
+        form.OnClose = [&](TObject*, TCloseAction& a) {
+            ++closes;
+            a = caNone;
+        };
+        form.Show();
+        QApplication::setActiveWindow(form.Widget());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+
+        form.Enabled = false;
+        c.act(form, edit);
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(closes, 0);
+        EXPECT_EQ(AnsiString(edit->Text), "");
+        EXPECT_FALSE(form.Enabled);
+
+        form.Enabled = true;
+        c.act(form, edit);
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(closes, c.closes);
+        EXPECT_EQ(AnsiString(edit->Text), c.text);
+    }
+}
+
+TEST_F(FormsTest, ADisabledFormIsDrawnAsItWasAndADisabledControlGreyed) {
     TPlainForm form(nullptr);
     form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+    const QImage before = form.Widget()->grab().toImage();
     form.Enabled = false;
-    EXPECT_FALSE(form.Widget()->isEnabled());
-    EXPECT_FALSE(form.Enabled);
+    EXPECT_EQ(form.Widget()->grab().toImage(), before) << "the whole form greyed";
+    EXPECT_TRUE(form.Button->Widget()->isEnabled());
+
     form.Enabled = true;
-    EXPECT_TRUE(form.Widget()->isEnabled());
+    form.Button->Enabled = false;
+    const QRect button = form.Button->Widget()->geometry();
+    EXPECT_NE(form.Widget()->grab(button).toImage(), before.copy(button))
+        << "a control the program disables is greyed";
+    EXPECT_FALSE(form.Button->Widget()->isEnabled());
 }
 
 TEST_F(FormsTest, FormsStartInTheDefaultFontAndControlsInheritIt) {

@@ -1,6 +1,7 @@
 // Text at the Qt boundary, message boxes, the application object's small parts.
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QProcess>
 
 #include "ClasslibTest.h"
 #include "QtText.h"
@@ -115,6 +116,31 @@ TEST(MessageBox, ARealModalBoxWithTheFlagsIconAndButtons) {
                             "Erreur Ouverture \xE9", c.flags);
         EXPECT_TRUE(seen) << c.what;
         EXPECT_EQ(r, c.result) << c.what;
+    }
+}
+
+// The buttons speak the language of the user's locale, as the desktop's own boxes do. The
+// language is the process's, so each locale gets a process of its own.
+TEST(MessageBox, TheButtonsSpeakTheUsersLanguage) {
+    struct Case {
+        const char* lang;
+        const char* words;  // the question box's buttons, then the error box's
+    } cases[] = {
+        {"fr_FR.UTF-8", "Oui|Non\nOK\n"},
+        {"en_US.UTF-8", "Yes|No\nOK\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) env.remove(v);
+        env.insert("LANG", c.lang);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess words;
+        words.setProcessEnvironment(env);
+        words.start(BOX_WORDS, {});
+        ASSERT_TRUE(words.waitForFinished(20000));
+        EXPECT_EQ(words.exitCode(), 0) << words.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(words.readAllStandardOutput()).toStdString(), c.words);
     }
 }
 

@@ -489,12 +489,15 @@ TEST_F(ControlsTest, ButtonClickRunsOnClickUnlessDisabled) {
     b->Click();
     EXPECT_EQ(n, 2);
 
-    // Enter never presses a button that is not the default one.
+    // Return and the keypad's Enter press the focused button, which is no default button.
     b->Enabled = true;
     b->SetFocus();
     QTest::keyClick(b->Widget(), Qt::Key_Return);
-    EXPECT_EQ(n, 2);
+    QTest::keyClick(b->Widget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(n, 4);
     EXPECT_FALSE((bool)b->Default);
+    QTest::keyClick(b->Widget(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(n, 4);
 }
 
 TEST_F(ControlsTest, ButtonWithModalResultEndsShowModalAfterItsOnClick) {
@@ -827,6 +830,82 @@ TEST_F(ControlsTest, PickerDateWriteKeepsTheTimeOfDay) {
     p->SetLayoutProperty("Date", number(45000.5));
     p->SetLayoutProperty("Time", number(0.5));
     EXPECT_DOUBLE_EQ((double)p->Date, 45000.5);
+}
+
+// The whole part is the day and the fraction's magnitude the time, on both sides of
+// 30 December 1899 (-1.25 is 29 December 1899 at 6:00).
+TEST_F(ControlsTest, PickerDaysOnBothSidesOf1899December30) {
+    struct Case {
+        TDateTime value;
+        QDate shown;
+        int hour;
+    } cases[] = {
+        {EncodeDate(1752, 9, 14) - 0.5, QDate(1752, 9, 14), 12},  // the first day it holds
+        {EncodeDate(1800, 1, 1) - 0.75, QDate(1800, 1, 1), 18},
+        {-1.25, QDate(1899, 12, 29), 6},
+        {-1, QDate(1899, 12, 29), 0},
+        {0.75, QDate(1899, 12, 30), 18},
+        {1.25, QDate(1899, 12, 31), 6},
+        {EncodeDate(2024, 3, 1) + 0.5, QDate(2024, 3, 1), 12},
+    };
+    auto* p = make<TDateTimePicker>(10, 10, 100, 21);
+    auto* w = static_cast<QDateTimeEdit*>(p->Widget());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        p->DateTime = c.value;
+        EXPECT_EQ(w->date(), c.shown);
+        EXPECT_EQ((double)p->DateTime, c.value);
+        unsigned short y, m, d, h, n, s, ms;
+        DecodeDate(p->Date, y, m, d);
+        DecodeTime(p->Date, h, n, s, ms);
+        EXPECT_EQ(QDate(y, m, d), c.shown);
+        EXPECT_EQ(h, c.hour);
+    }
+    // A date written keeps the time of day, counted away from the day before 1899.
+    p->Time = EncodeTime(6, 0, 0, 0);
+    p->Date = EncodeDate(1800, 1, 1);
+    EXPECT_EQ((double)p->Date, EncodeDate(1800, 1, 1) - 0.25);
+    EXPECT_EQ(DateToStr(p->Date), DateToStr(EncodeDate(1800, 1, 1)));
+    p->Date = EncodeDate(1800, 1, 1) - 0.9;  // only the day of the value counts
+    EXPECT_EQ((double)p->Date, EncodeDate(1800, 1, 1) - 0.25);
+    EXPECT_EQ((double)p->Time, 0.25);
+}
+
+TEST_F(ControlsTest, PickerRefusesADayItCannotHold) {
+    AnsiString savedFormat = ShortDateFormat;
+    char savedSep = DateSeparator;
+    ShortDateFormat = "dd/mm/yyyy";
+    DateSeparator = '/';
+    auto* p = make<TDateTimePicker>(10, 10, 100, 21);
+    auto* w = static_cast<QDateTimeEdit*>(p->Widget());
+    const TDateTime before = EncodeDate(2024, 3, 1) + 0.5;
+    p->DateTime = before;
+    const struct {
+        TDateTime value;
+        const char* shown;
+    } cases[] = {
+        {EncodeDate(1752, 9, 13), "13/09/1752"},
+        {EncodeDate(1752, 9, 13) - 0.5, "13/09/1752"},
+        {EncodeDate(1600, 1, 1), "01/01/1600"},
+        {-1e12, "-1000000000000"},
+        {std::nan(""), "NAN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::string message = "(no Exception)";
+        try {
+            p->DateTime = c.value;
+        } catch (const Exception& e) {
+            message = e.Message;
+        }
+        EXPECT_EQ(message, std::string("The date ") + c.shown +
+                               " is outside the dates a date picker holds (14/09/1752 to "
+                               "31/12/9999)");
+        EXPECT_EQ((double)p->DateTime, before) << "nothing changed";
+        EXPECT_EQ(w->date(), QDate(2024, 3, 1));
+    }
+    ShortDateFormat = savedFormat;
+    DateSeparator = savedSep;
 }
 
 TEST_F(ControlsTest, PickerShowsTheShortDateFormat) {

@@ -81,7 +81,7 @@ TEST_F(Conversions, StrToIntAcceptsDecimalAndHex) {
 TEST_F(Conversions, StrToIntRejectsEverythingElse) {
     for (const char* text : {"", "   ", "abc", "12a", "12 ", "1.5", "1,5", "2147483648",
                              "-2147483649", "99999999999", "$", "0x", "$1G", "$100000000", "--1",
-                             "+", "- 1", "1e3"}) {
+                             "+", "- 1", "1e3", "\t5", " \t5", "5\t", "\n5"}) {
         EXPECT_EQ(convertErrorOf([&] { StrToInt(text); }),
                   std::string("'") + text + "' is not a valid integer value");
     }
@@ -124,6 +124,8 @@ TEST_F(Conversions, StrToFloatRejectsEverythingElse) {
         {'.', "1e+"},   {'.', "e5"},   {'.', "."},     {'.', "-"},     {'.', "1e309"},
         {'.', "-1e999"}, {'.', "inf"}, {'.', "nan"},   {'.', "0x10"},  {'.', "1 2"},
         {'.', "--1"},   {'.', "1.5x"}, {',', "12.5"},  {',', "1,2,3"}, {',', ","},
+        // Spaces are the only blanks.
+        {'.', "12.5\t"}, {'.', "\t12.5"}, {'.', " 12.5 \t"}, {'.', "12.5\r"}, {',', "12,5\t"},
     };
     for (const Case& c : cases) {
         DecimalSeparator = c.separator;
@@ -331,7 +333,7 @@ TEST_F(Conversions, StrToDateTimeRejectsInvalidText) {
     for (const char* text : {"", "abc", "31/02/2024", "32/01/2024", "05/13/2024", "00/01/2024",
                              "05-03-2024", "05/03/2024 25:00", "05/03/2024 14:60",
                              "05/03/2024 14", "05/03/2024 14:30:15 x", "05/03/2024x",
-                             "05//2024", "14:30"}) {
+                             "05//2024", "14:30", "\t05/03/2024", "05/03/2024\t"}) {
         EXPECT_EQ(convertErrorOf([&] { StrToDateTime(text); }),
                   std::string("'") + text + "' is not a valid date and time");
     }
