@@ -285,7 +285,7 @@ TEST(Keyboard, AnAccountOpensFromThePickerAndItsStartingBalanceIsGivenWithKeysAl
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(focusAtDialog, "EditSolde");
     EXPECT_EQ(p.compte.SoldeDepart, 1234.56);
-    EXPECT_EQ(p.compte.DateDepart, NumeroDate(Date()));
+    EXPECT_EQ(p.compte.DateDepart, DateNumber(Date()));
     EXPECT_FALSE(FormUtilisateur->Visible);
 }
 
