@@ -154,10 +154,13 @@ void Corbeille::Restaurer(int k) {
     AnsiString savedDate = DateTimeToStr(f->DateTimePicker->DateTime);
     bool savedDebit = f->RadioButtonDebit->Checked;
 
+    // The picker refuses a day it cannot hold (before 1752) and then keeps its own: written
+    // first, so a refusal leaves every field of the user's input as it was. The date write
+    // fires no handler, so the order changes nothing else.
+    f->DateTimePicker->Date = entryDate;
     f->EditMontant->Text = FloatToStr(entry->Montant);
     f->ComboBoxLibelle->Text = entry->Libelle;
     ChooseDebitOrCredit(entry->Debit);
-    f->DateTimePicker->Date = entryDate;
 
     compte->AjouterTransaction(true);
 

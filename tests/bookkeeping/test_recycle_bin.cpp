@@ -361,6 +361,38 @@ TEST_F(RecycleBinTest, RestoreOfAnEntryDatedBeforeTheStartStaysInTheBin) {
     EXPECT_EQ(DateNumber(f->DateTimePicker->Date), 20240615);
 }
 
+// A date the account window cannot take (no such day, or before the picker's first day)
+// ends in the standard exception box with the user's input untouched and the entry kept.
+TEST_F(RecycleBinTest, RestoreOfAnUnusableDateLeavesTheInputAndTheEntry) {
+    for (const char* date : {"20240230", "17000101"}) {
+        SCOPED_TRACE(date);
+        std::string bin = std::string("1\r\n20240301\x01" "Ancien\x01" "5\x01") + date + "\x01" "1\r\n";
+        openBinWindow(AccountFixture("crlf.ccp"), bin);
+        TFormCompte* f = FormCompte;
+        f->EditMontant->Text = "7";
+        f->ComboBoxLibelle->Text = "Essai";
+        f->RadioButtonCredit->Checked = true;
+        f->DateTimePicker->Date = EncodeDate(2024, 6, 15);
+        size_t before = p.compte.Transactions.size();
+        p.boxes.boxes.clear();
+
+        clickRow(0);
+        QTest::mouseClick(FormCorbeille->btmRestaurer->Widget(), Qt::LeftButton);
+
+        ASSERT_EQ(p.boxes.boxes.size(), 2u);
+        EXPECT_EQ(p.boxes.boxes[1].caption, "Lirvan");
+        EXPECT_EQ(p.boxes.boxes[1].flags, (UINT)(MB_OK | MB_ICONERROR));
+        EXPECT_EQ(p.corbeille.Liste.size(), 1u);
+        EXPECT_EQ(p.compte.Transactions.size(), before);
+        EXPECT_EQ(f->EditMontant->Text, "7");
+        EXPECT_EQ(f->ComboBoxLibelle->Text, "Essai");
+        EXPECT_TRUE(f->RadioButtonCredit->Checked);
+        EXPECT_EQ(DateNumber(f->DateTimePicker->Date), 20240615);
+        FormCorbeille->Close();
+        FormCompte->BtmListCompte->Click();
+    }
+}
+
 TEST_F(RecycleBinTest, RestoreBringsTheEntryBackUntickedAndShiftsTheRows) {
     SeparatorGuard guard(',');
     openBinWindow(AccountFixture("crlf.ccp"), BinFixture("four_entries.cob"));
