@@ -271,7 +271,15 @@ TComboBox::TComboBox(TComponent* owner)
                    w->setCurrentIndex(w->findText(ToQt(v), Qt::MatchExactly));
            }),
       Items(nullptr),
-      ItemIndex([this] { return WidgetOf<QComboBox>(this)->currentIndex(); },
+      // In an editable box the typed text decides: the line it spells (ignoring case, as
+      // the completion does), else none; Qt moves its index only on a choice in the list.
+      ItemIndex([this] {
+                    auto* w = WidgetOf<QComboBox>(this);
+                    int i = w->currentIndex();
+                    if (!w->isEditable() || (i >= 0 && w->itemText(i) == w->currentText()))
+                        return i;
+                    return w->findText(w->currentText(), Qt::MatchFixedString);
+                },
                 [this](const int& v) {
                     auto* w = WidgetOf<QComboBox>(this);
                     w->setCurrentIndex(v >= 0 && v < w->count() ? v : -1);

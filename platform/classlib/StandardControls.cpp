@@ -1,6 +1,7 @@
 #include "StandardControls.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -191,6 +192,29 @@ const LayoutClass& TButton::Layout() {
 
 // ---- TEdit -------------------------------------------------------------------------------
 
+namespace {
+
+// The class library's edits select their whole text when entered otherwise than by the
+// mouse (the first field of a form that opens, Tab), so typing replaces it.
+class SelectOnEntry : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) {
+            Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            if (r != Qt::MouseFocusReason && r != Qt::PopupFocusReason) {
+                // After QLineEdit's own handling, which may place the cursor.
+                auto* le = static_cast<QLineEdit*>(watched);
+                QMetaObject::invokeMethod(
+                    le, [le] { if (le->hasFocus()) le->selectAll(); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 TEdit::TEdit(TComponent* owner)
     : TWinControl(owner),
       Text([this] { return FromQt(WidgetOf<QLineEdit>(this)->text()); },
@@ -203,6 +227,7 @@ TEdit::TEdit(TComponent* owner)
           [this](const int& v) { WidgetOf<QLineEdit>(this)->setMaxLength(v > 0 ? v : 32767); }) {
     auto* w = new QLineEdit;
     setWidget(w);
+    w->installEventFilter(new SelectOnEntry(w));
     // textChanged comes on a real change only, from the user or the program alike.
     QObject::connect(w, &QLineEdit::textChanged, w, [this] { FireEvent(OnChange, this); });
 }

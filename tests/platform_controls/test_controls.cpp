@@ -419,6 +419,24 @@ TEST_F(ControlsTest, EditTextRoundTripsWindows1252) {
               "bit 12\x80");
 }
 
+TEST_F(ControlsTest, EditEnteredByKeyboardOrOpeningSelectsItsTextButNotByTheMouse) {
+    auto* e = make<TEdit>(10, 10, 100, 21);
+    auto* other = make<TEdit>(10, 40, 100, 21);
+    e->Text = "1234";
+    auto* w = static_cast<QLineEdit*>(e->Widget());
+    for (Qt::FocusReason r : {Qt::TabFocusReason, Qt::ActiveWindowFocusReason, Qt::OtherFocusReason}) {
+        focus(other->Widget());
+        w->setFocus(r);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->selectedText(), "1234") << r;
+    }
+    focus(other->Widget());
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(80, 10));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->hasFocus());
+    EXPECT_EQ(w->selectedText(), "");
+}
+
 // ---- TComboBox -------------------------------------------------------------------------
 
 TEST_F(ControlsTest, ComboNeverAddsTypedTextAndCompletesFromItsLines) {
@@ -439,6 +457,29 @@ TEST_F(ControlsTest, ComboNeverAddsTypedTextAndCompletesFromItsLines) {
     focus(w);
     QTest::keyClicks(w->lineEdit(), "f");
     EXPECT_EQ(AnsiString(c->Text), "F\xE9vrier");
+}
+
+// A month typed rather than chosen is the month read back; a text no line spells is none.
+TEST_F(ControlsTest, ComboItemIndexFollowsTheTypedText) {
+    auto* c = make<TComboBox>(10, 10, 150, 21);
+    c->SetLayoutProperty("Items.Strings", list({"Mai", "Juin", "Juillet"}));
+    c->ItemIndex = 0;
+    auto* w = static_cast<QComboBox*>(c->Widget());
+    focus(w);
+    struct Case {
+        const char* typed;
+        int index;
+    } cases[] = {{"Juin", 1}, {"juillet", 2}, {"Jui", -1}, {"Avril", -1}, {"", -1}};
+    for (const Case& k : cases) {
+        w->lineEdit()->selectAll();
+        QTest::keyClick(w->lineEdit(), Qt::Key_Backspace);
+        w->lineEdit()->setCompleter(nullptr);  // the text exactly as typed
+        QTest::keyClicks(w->lineEdit(), k.typed);
+        EXPECT_EQ((int)c->ItemIndex, k.index) << k.typed;
+    }
+    c->ItemIndex = 2;
+    EXPECT_EQ((int)c->ItemIndex, 2);
+    EXPECT_EQ(AnsiString(c->Text), "Juillet");
 }
 
 TEST_F(ControlsTest, ComboItemsClearEmptiesTheListOnly) {
