@@ -43,9 +43,10 @@ const std::string kCorpus = LIRVAN_CORPUS;
 
 INSTANTIATE_TEST_SUITE_P(
     Readers, FuzzCorpus,
-    ::testing::Values(Target{"AccountFile", FuzzAccountFile, {kFixtures + "/account", kCorpus + "/account"}},
-                      Target{"RecycleBin", FuzzRecycleBin, {kFixtures + "/bin", kCorpus + "/bin"}},
-                      Target{"LabelsFile", FuzzLabelsFile, {kFixtures + "/labels", kCorpus + "/labels"}}),
+    ::testing::Values(
+        Target{"AccountFile", FuzzAccountFile, {kFixtures + "/account", kCorpus + "/account"}},
+        Target{"RecycleBin", FuzzRecycleBin, {kFixtures + "/bin", kCorpus + "/bin"}},
+        Target{"LabelsFile", FuzzLabelsFile, {kFixtures + "/labels", kCorpus + "/labels"}}),
     [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 }  // namespace

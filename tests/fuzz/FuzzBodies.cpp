@@ -37,7 +37,8 @@ const int kAnswerDate = 20240229;
 const int kPickedLabels = 16;
 
 const Box kDamagedBinBox = {
-    "Impossible de recupere les donn\xE9" "es de la corbeille, le fichier est peut \xEAtre corromput.",
+    "Impossible de recupere les donn\xE9"
+    "es de la corbeille, le fichier est peut \xEAtre corromput.",
     "Erreur d'ouverture", MB_OK | MB_ICONERROR};
 
 // Text for a finding: printable ASCII as it is, every other byte as \xNN, long texts cut.
@@ -91,7 +92,8 @@ public:
         for (const MessageBoxCall& b : world.boxes.boxes)
             Fail("box \"" + Shown(b.text) + "\" (" + Shown(b.caption) + ")");
         world.boxes.boxes.clear();
-        for (unsigned code : world.exits.codes) Fail("the process was ended with " + std::to_string(code));
+        for (unsigned code : world.exits.codes)
+            Fail("the process was ended with " + std::to_string(code));
         world.exits.codes.clear();
     }
     // The first line where two states differ.
@@ -139,7 +141,8 @@ public:
         if (event->type() == QEvent::Show) {
             world_.balanceAsked++;
             QTimer::singleShot(0, this, [] {
-                FormSolde->EditSolde->Text = std::string(kAnswerWhole) + DecimalSeparator + kAnswerCents;
+                FormSolde->EditSolde->Text =
+                    std::string(kAnswerWhole) + DecimalSeparator + kAnswerCents;
                 FormSolde->DateTimePickerSolde->Date = DateOfNumber(kAnswerDate);
                 // A balance the dialog refuses would leave it open for good: closed instead.
                 if (FormSolde->BtmOK->Enabled)
@@ -173,10 +176,10 @@ std::vector<std::string> AccountState(const Compte& c) {
     };
     int i = 0;
     for (const Transaction* t : c.Transactions)
-        lines.push_back("transaction " + std::to_string(i++) + ": " + std::to_string(t->Date) + " [" +
-                        t->Libelle + "] " + Number(t->Montant) + (t->Debit ? " debit" : " credit") +
-                        (t->Etat ? " ticked" : "") + (t->Verif ? " checked" : "") + " balance " +
-                        Number(t->Solde));
+        lines.push_back("transaction " + std::to_string(i++) + ": " + std::to_string(t->Date) +
+                        " [" + t->Libelle + "] " + Number(t->Montant) +
+                        (t->Debit ? " debit" : " credit") + (t->Etat ? " ticked" : "") +
+                        (t->Verif ? " checked" : "") + " balance " + Number(t->Solde));
     TStringGrid* grid = FormCompte->StringGridCompte;
     for (int r = 0; r < TransactionsPerPage; r++) {
         std::string row = "row " + std::to_string(r) + ":";
@@ -216,9 +219,10 @@ void AccountOnce(FuzzWorld& world, const std::string& bytes, Report& report) {
         report.Expect(NothingAfterAnEmptyStartLine(bytes),
                       "the starting balance was asked although records follow");
         report.Expect(result == 1, "the answered dialog gave " + std::to_string(result));
-        report.Expect(world.compte.SoldeDepart == kAnswerBalance && world.compte.DateDepart == kAnswerDate,
-                      "the answer became " + std::to_string(world.compte.DateDepart) + " " +
-                          Number(world.compte.SoldeDepart));
+        report.Expect(
+            world.compte.SoldeDepart == kAnswerBalance && world.compte.DateDepart == kAnswerDate,
+            "the answer became " + std::to_string(world.compte.DateDepart) + " " +
+                Number(world.compte.SoldeDepart));
         report.Expect(world.compte.Transactions.empty(), "a new account holds transactions");
     }
     if (result != 1) {
@@ -249,8 +253,8 @@ void AccountOnce(FuzzWorld& world, const std::string& bytes, Report& report) {
     report.Step("saving again");
     report.Expect(world.compte.Enregistrer(), "the save failed");
     report.NoBox(world);
-    report.Expect(ReadFileBytes(file) == saved,
-                  "the bytes \"" + Shown(saved) + "\" became \"" + Shown(ReadFileBytes(file)) + "\"");
+    report.Expect(ReadFileBytes(file) == saved, "the bytes \"" + Shown(saved) + "\" became \"" +
+                                                    Shown(ReadFileBytes(file)) + "\"");
 }
 
 // ---- the recycle bin ----------------------------------------------------------------
@@ -293,7 +297,8 @@ void BinOnce(FuzzWorld& world, const std::string& bytes, Report& report) {
         report.Expect(NativeExists(copy) && ReadFileBytes(copy) == bytes,
                       "the copy aside is not the damaged file");
     } else {
-        report.Expect(entries == std::vector<std::string>{"Fuzz.cob"}, "the folder then held " + Joined(entries));
+        report.Expect(entries == std::vector<std::string>{"Fuzz.cob"},
+                      "the folder then held " + Joined(entries));
     }
     const std::string saved = ReadFileBytes(file);
 
@@ -305,8 +310,8 @@ void BinOnce(FuzzWorld& world, const std::string& bytes, Report& report) {
     report.Step("saving again");
     report.Expect(world.corbeille.Sauvegarder(), "the save failed");
     report.NoBox(world);
-    report.Expect(ReadFileBytes(file) == saved,
-                  "the bytes \"" + Shown(saved) + "\" became \"" + Shown(ReadFileBytes(file)) + "\"");
+    report.Expect(ReadFileBytes(file) == saved, "the bytes \"" + Shown(saved) + "\" became \"" +
+                                                    Shown(ReadFileBytes(file)) + "\"");
     report.Expect(FolderEntries(world.dir.path()) == entries,
                   "the folder then held " + Joined(FolderEntries(world.dir.path())));
 }
@@ -336,6 +341,16 @@ const std::vector<char32_t>& HighBytes() {
 
 // Well-formed UTF-8 by the byte ranges of its definition, decoded; false for any other.
 bool DecodeUtf8(const std::string& s, std::vector<char32_t>& out) {
+    // Lead bytes, how many bytes follow, and the range of the byte after the lead.
+    static const struct {
+        unsigned char first, last;
+        size_t more;
+        unsigned char low, high;
+    } leads[] = {
+        {0xC2, 0xDF, 1, 0x80, 0xBF}, {0xE0, 0xE0, 2, 0xA0, 0xBF}, {0xE1, 0xEC, 2, 0x80, 0xBF},
+        {0xED, 0xED, 2, 0x80, 0x9F}, {0xEE, 0xEF, 2, 0x80, 0xBF}, {0xF0, 0xF0, 3, 0x90, 0xBF},
+        {0xF1, 0xF3, 3, 0x80, 0xBF}, {0xF4, 0xF4, 3, 0x80, 0x8F},
+    };
     for (size_t i = 0; i < s.size();) {
         unsigned char b = s[i];
         if (b < 0x80) {
@@ -343,25 +358,17 @@ bool DecodeUtf8(const std::string& s, std::vector<char32_t>& out) {
             i++;
             continue;
         }
-        size_t more;
-        unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-        if (b >= 0xC2 && b <= 0xDF) more = 1;
-        else if (b == 0xE0) more = 2, low = 0xA0;
-        else if (b == 0xED) more = 2, high = 0x9F;
-        else if (b >= 0xE1 && b <= 0xEF) more = 2;
-        else if (b == 0xF0) more = 3, low = 0x90;
-        else if (b == 0xF4) more = 3, high = 0x8F;
-        else if (b >= 0xF1 && b <= 0xF3) more = 3;
-        else return false;
-        if (s.size() - i <= more) return false;
-        char32_t c = b & (0x3F >> more);
-        for (size_t k = 1; k <= more; k++) {
+        auto lead = std::find_if(std::begin(leads), std::end(leads),
+                                 [b](const auto& l) { return b >= l.first && b <= l.last; });
+        if (lead == std::end(leads) || s.size() - i <= lead->more) return false;
+        char32_t c = b & (0x3F >> lead->more);
+        for (size_t k = 1; k <= lead->more; k++) {
             unsigned char t = s[i + k];
-            if (t < (k == 1 ? low : 0x80) || t > (k == 1 ? high : 0xBF)) return false;
+            if (t < (k == 1 ? lead->low : 0x80) || t > (k == 1 ? lead->high : 0xBF)) return false;
             c = c << 6 | (t & 0x3F);
         }
         out.push_back(c);
-        i += more + 1;
+        i += lead->more + 1;
     }
     return true;
 }
@@ -430,7 +437,10 @@ void LabelsOnce(FuzzWorld& world, const std::string& bytes, Report& report) {
 
     // Each label picked from the box goes into a new transaction of an empty account.
     report.Step("saving picked labels");
-    WriteFileBytes(world.dir.file(std::string(kName) + ".ccp"), "0\r\n20240101\x01" "0\r\n");
+    const char emptyAccount[] =
+        "0\r\n20240101\x01"
+        "0\r\n";
+    WriteFileBytes(world.dir.file(std::string(kName) + ".ccp"), emptyAccount);
     report.Expect(world.Open() == 1, "the empty account does not open");
     std::vector<std::string> picked;
     TFormCompte* f = FormCompte;
