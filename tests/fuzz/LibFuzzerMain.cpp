@@ -39,6 +39,14 @@ void RemoveWorldFolder() {
 
 }  // namespace
 
+// The sanitizers' settings of the suite, so that a target run by hand reports as CI does.
+// fontconfig's one-time set-up holds blocks that the leak check at libFuzzer's exit() finds
+// unreferenced; glibc keeps the locale search path it builds for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:argz_add_sep\n";
+}
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+
 int main(int argc, char** argv) {
     // The account folder becomes the current directory: corpus folders and inputs given
     // relative to the caller's are made absolute first, and so is the artifacts' place.

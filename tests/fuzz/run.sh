@@ -20,7 +20,6 @@ base=/tmp
 [ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
 work="$(mktemp -d "$base/lirvan-fuzz.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-cat "$here/tests/lsan.supp" "$here/tests/fuzz/lsan.supp" >"$work/lsan.supp"
 
 targets=(account bin labels)
 pids=()
@@ -28,10 +27,8 @@ for t in "${targets[@]}"; do
   mkdir -p "$work/$t/found" "$work/$t/artifacts" "$work/$t/tmp"
   # New inputs go to found/, never into the tree; the seeds are the committed corpus and the
   # readers' byte fixtures.
-  TMPDIR="$work/$t/tmp" QT_QPA_PLATFORM=offscreen \
-    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$work/lsan.supp" \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  TMPDIR="$work/$t/tmp" QT_QPA_PLATFORM=offscreen "$build/fuzz_$t" -max_total_time="$seconds" \
+    -timeout=10 -rss_limit_mb=4096 \
     -artifact_prefix="$work/$t/artifacts/" "$@" \
     "$work/$t/found" "$here/tests/fuzz/corpus/$t" "$here/tests/fixtures/$t" \
     >"$work/$t/log" 2>&1 &
