@@ -13,6 +13,8 @@ PACKAGES=(
   # The real X server runs: Xvfb, a window manager, an X test client, and the
   # accessibility bus the journeys read the windows through (Python 3 with GObject).
   xvfb openbox xdotool dbus-daemon at-spi2-core python3 python3-gi gir1.2-atspi-2.0
+  # The fuzz targets: clang and its libFuzzer and sanitizer libraries.
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
