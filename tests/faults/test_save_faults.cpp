@@ -3,10 +3,13 @@
 // and the files the program creates for the first time. A fault-free run counts the file
 // calls of the path; the path then runs again once per call and errno, with that call
 // failing for real (the fault shim, preloaded: this binary runs itself again with it).
+// Last, a real full disk: a small tmpfs in a user and mount namespace of the test's own.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -648,5 +651,156 @@ TEST(CreationFaults, EachCallOfCreatingTheLabelsFileFailsOnce) {
     TryEveryFailure(*shim, [] { return std::make_unique<CreatingTheLabels>(); });
     MarkRan();
 }
+
+// ---- a real full disk ------------------------------------------------------------------
+
+long PageSize() { return sysconf(_SC_PAGESIZE); }
+long Pages(size_t bytes) { return (long)((bytes + PageSize() - 1) / PageSize()); }
+
+long FreePages(const std::string& folder) {
+    struct statvfs st;
+    if (statvfs(folder.c_str(), &st) != 0) return -1;
+    return (long)(st.f_bavail * st.f_frsize / PageSize());
+}
+
+// Takes every page of the file system of `file` but `pages`, in that file.
+void FillLeaving(const std::string& file, long pages) {
+    int fd = ::open(file.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    std::string chunk(PageSize(), 'x');
+    while (::write(fd, chunk.data(), chunk.size()) == (ssize_t)chunk.size()) {
+    }
+    struct stat st;
+    fstat(fd, &st);
+    ASSERT_GE(st.st_size, pages * PageSize()) << "the file system is too small";
+    ASSERT_EQ(ftruncate(fd, st.st_size - pages * PageSize()), 0);
+    ::close(fd);
+}
+
+// Takes every inode left: empty files until the file system refuses one.
+std::vector<std::string> UseEveryInode(const std::string& folder) {
+    std::vector<std::string> made;
+    for (int i = 0; i < 100000; i++) {
+        std::string name = folder + "/inode" + std::to_string(i);
+        int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            EXPECT_EQ(errno, ENOSPC) << std::strerror(errno);
+            break;
+        }
+        ::close(fd);
+        made.push_back(name);
+    }
+    return made;
+}
+
+// What leaving does where `k` pages are free and saving over the account frees none.
+int OutcomeWithPagesFree(const Leaving& run, long k) {
+    if (Pages(run.newAccount().size()) > k) return 0;
+    if (Pages(run.newAccount().size()) + Pages(run.newBin().size()) > k) return 1;
+    return kSaved;
+}
+
+// A small tmpfs mounted at `mountPoint` (this process is root in a namespace of its own):
+// from no page free up, one page more each time, then no inode left. Leaving must keep the
+// old files, tell, and keep everything in memory until the space is given back.
+void OnASmallTmpfs(const LeaveCase& c, const std::string& mountPoint) {
+    ASSERT_EQ(mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                    "size=1m,nr_inodes=64,mode=0700"),
+              0)
+        << "mounting a tmpfs in the namespace: " << std::strerror(errno);
+    setenv("TMPDIR", mountPoint.c_str(), 1);  // the program's folder is made there
+    const std::string filler = mountPoint + "/filler", kept = mountPoint + "/kept";
+    std::set<int> outcomes;
+    for (long k = 0; k < 64 && !outcomes.count(kSaved); k++) {
+        SCOPED_TRACE(std::to_string(k) + " pages free");
+        Leaving run(c);
+        // A second name keeps the old account's bytes, so that its replacement frees
+        // nothing and the bin meets the full disk too.
+        ASSERT_EQ(link(run.account().c_str(), kept.c_str()), 0) << std::strerror(errno);
+        FillLeaving(filler, k);
+        ASSERT_EQ(FreePages(mountPoint), k);
+        run.act();
+        int outcome = run.observe();
+        EXPECT_EQ(outcome, OutcomeWithPagesFree(run, k))
+            << "(-1: everything saved; 0: the account; 1: the bin)";
+        outcomes.insert(outcome);
+        std::remove(filler.c_str());  // the user frees some space
+        if (outcome != kSaved) run.retry();
+        run.expectWritten();
+        std::remove(kept.c_str());
+    }
+    EXPECT_EQ(outcomes, (std::set<int>{0, 1, kSaved})) << "the levels missed a failure point";
+    {
+        SCOPED_TRACE("no inode left");
+        Leaving run(c);
+        std::vector<std::string> inodes = UseEveryInode(mountPoint);
+        run.act();
+        EXPECT_EQ(run.observe(), 0);
+        for (const std::string& name : inodes) std::remove(name.c_str());
+        run.retry();
+        run.expectWritten();
+    }
+    umount2(mountPoint.c_str(), MNT_DETACH);
+}
+
+// Where no namespace can be had (a chroot refuses them to everyone), a file-size limit
+// makes the writes fail for real instead: with nothing, part of the account, the whole
+// account but part of the bin, and everything allowed.
+void UnderAFileSizeLimit(const LeaveCase& c) {
+    size_t account, bin;
+    {
+        Leaving run(c);
+        account = run.newAccount().size();
+        bin = run.newBin().size();
+    }
+    for (rlim_t limit : std::set<rlim_t>{0, 1, account / 2, account - 1, account, bin - 1, bin}) {
+        SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
+        Leaving run(c);
+        {
+            FileSizeLimit full(limit);
+            run.act();
+        }
+        int outcome = run.observe();
+        EXPECT_EQ(outcome, account > limit ? 0 : bin > limit ? 1 : kSaved);
+        if (outcome != kSaved) run.retry();
+        run.expectWritten();
+    }
+}
+
+class FullDisk : public ::testing::TestWithParam<LeaveCase> {
+protected:
+    SeparatorGuard separator{'.'};
+    FixedClock clock;
+};
+
+TEST_P(FullDisk, LeavingKeepsTheOldFilesAndEverythingInMemory) {
+    if (const char* mountPoint = std::getenv("LIRVAN_FULL_DISK_MOUNT")) {
+        OnASmallTmpfs(GetParam(), mountPoint);
+        MarkRan();
+        return;
+    }
+    const std::vector<std::string> namespaces = {"unshare", "--user", "--map-root-user", "--mount"};
+    std::vector<std::string> probe = namespaces;
+    probe.push_back("true");
+    if (Spawn(probe, {}, true) == 0) {
+        std::string tmpl = (fs::temp_directory_path() / "lirvan-full-disk-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(&tmpl[0]));
+        std::vector<std::string> prefix = namespaces;
+        prefix.push_back("--");
+        RunThisTestAgain(prefix, {"LIRVAN_FULL_DISK_MOUNT=" + tmpl});
+        rmdir(tmpl.c_str());
+    } else {
+        std::cout
+            << "  no user namespace here (unshare refused): a file-size limit fills the disk\n";
+        UnderAFileSizeLimit(GetParam());
+    }
+}
+
+// The bin larger than the account, so that a file-size limit can stop the bin alone.
+INSTANTIATE_TEST_SUITE_P(
+    Leaving, FullDisk,
+    ::testing::Values(LeaveCase{"ListeCompteBinOnFile", Leave::ByListeCompte, 400, 400},
+                      LeaveCase{"ClosingFirstBin", Leave::ByClosing, 400, -1}),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
