@@ -708,6 +708,7 @@ void OnASmallTmpfs(const LeaveCase& c, const std::string& mountPoint) {
                     "size=1m,nr_inodes=64,mode=0700"),
               0)
         << "mounting a tmpfs in the namespace: " << std::strerror(errno);
+    std::cout << "  a 1 MiB tmpfs in a user and mount namespace of the test's own\n";
     setenv("TMPDIR", mountPoint.c_str(), 1);  // the program's folder is made there
     const std::string filler = mountPoint + "/filler", kept = mountPoint + "/kept";
     std::set<int> outcomes;
