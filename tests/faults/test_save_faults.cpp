@@ -259,12 +259,17 @@ void TryEveryFailure(const Shim& shim, const std::function<std::unique_ptr<Writi
         run->expectWritten();
         if (::testing::Test::HasFailure()) return;
     }
+    // Each file is written, then put in place, by calls the shim sees: else it misses how
+    // the files are written now.
+    size_t from = 0;
     for (const std::string& t : targets) {
-        bool placed = false;
-        for (const Call& c : calls)
-            placed |= (c.kind == "rename" || c.kind == "link") && c.target == t;
-        ASSERT_TRUE(placed) << "no counted call puts " << t
-                            << " in place: the shim misses how it is written";
+        bool written = false, placed = false;
+        for (; from < calls.size() && !placed; from++) {
+            written |= calls[from].kind == "write";
+            placed = (calls[from].kind == "rename" || calls[from].kind == "link") &&
+                     calls[from].target == t;
+        }
+        ASSERT_TRUE(written && placed) << "no counted call writes " << t << " or puts it in place";
     }
     std::cout << "  " << calls.size() << " calls:\n";
     for (size_t i = 0; i < calls.size(); i++) {
