@@ -21,9 +21,13 @@
 
 namespace {
 
+// What a counted call acts on, as the log names it.
+enum class Object { File, Folder, Input };
+const char* const kObjectNames[] = {"file", "folder", "input"};
+
 struct Tracked {
     std::string path;
-    bool folder;
+    Object object;
 };
 
 struct State {
@@ -95,10 +99,10 @@ bool watched(const State& s, const std::string& p) {
 }
 
 // Counts one call (lock held); true when it is the one that fails.
-bool count(State& s, const char* kind, bool folder, const std::string& path,
+bool count(State& s, const char* kind, Object object, const std::string& path,
            const std::string& target = "") {
     s.calls++;
-    s.log.push_back(std::string(kind) + "\t" + (folder ? "folder" : "file") + "\t" + path + "\t" +
+    s.log.push_back(std::string(kind) + "\t" + kObjectNames[(int)object] + "\t" + path + "\t" +
                     target);
     if (s.calls != s.failAt) return false;
     s.injected = true;
@@ -116,7 +120,7 @@ bool onDescriptor(const char* kind, int fd) {
     if (!s.counting || s.trackedCount == 0) return false;
     std::lock_guard<std::mutex> g(s.lock);
     auto it = s.fds.find(fd);
-    return it != s.fds.end() && count(s, kind, it->second.folder, it->second.path);
+    return it != s.fds.end() && count(s, kind, it->second.object, it->second.path);
 }
 
 // A call on one path: true when it is the one that fails.
@@ -125,7 +129,7 @@ bool onPath(const char* kind, int dirfd, const char* path) {
     if (!s.counting) return false;
     std::lock_guard<std::mutex> g(s.lock);
     std::string p = absolute(s, dirfd, path);
-    return watched(s, p) && count(s, kind, p == s.folder, p);
+    return watched(s, p) && count(s, kind, p == s.folder ? Object::Folder : Object::File, p);
 }
 
 // A rename or link: counted when either side is in the folder.
@@ -138,20 +142,20 @@ bool onTwoPaths(const char* kind, int fromDir, const char* from, int toDir, cons
         auto it = s.fds.find(fromDir);
         if (it != s.fds.end()) a = it->second.path;
     }
-    return (watched(s, a) || watched(s, b)) && count(s, kind, false, a, b);
+    return (watched(s, a) || watched(s, b)) && count(s, kind, Object::File, a, b);
 }
 
-void track(int fd, const std::string& path, bool folder) {
+void track(int fd, const std::string& path, Object object) {
     if (fd < 0) return;
     State& s = state();
     std::lock_guard<std::mutex> g(s.lock);
-    if (s.fds.emplace(fd, Tracked{path, folder}).second) s.trackedCount++;
+    if (s.fds.emplace(fd, Tracked{path, object}).second) s.trackedCount++;
 }
 
 // What an opening in the folder is; false when it is not in the folder.
 struct Opening {
     std::string path;
-    bool folder = false;
+    Object object = Object::File;
     bool fails = false;
 };
 
@@ -163,8 +167,11 @@ bool onOpen(int dirfd, const char* path, int flags, Opening& o) {
     if (!watched(s, o.path)) return false;
     bool anonymous = (flags & O_TMPFILE) == O_TMPFILE;
     bool creates = (flags & O_CREAT) || anonymous;
-    o.folder = !anonymous && (o.path == s.folder || (flags & O_DIRECTORY));
-    o.fails = count(s, creates ? "create" : "open", o.folder, o.path);
+    if (!anonymous && (o.path == s.folder || (flags & O_DIRECTORY)))
+        o.object = Object::Folder;
+    else if (!creates && (flags & O_ACCMODE) == O_RDONLY)
+        o.object = Object::Input;
+    o.fails = count(s, creates ? "create" : "open", o.object, o.path);
     return true;
 }
 
@@ -174,7 +181,7 @@ int opening(int dirfd, const char* path, int flags, Open open) {
     if (!onOpen(dirfd, path, flags, o)) return open();
     if (o.fails) return failWith();
     int fd = open();
-    track(fd, o.path, o.folder);
+    track(fd, o.path, o.object);
     return fd;
 }
 
@@ -193,7 +200,7 @@ int making(char* tmpl, Make make) {
         std::lock_guard<std::mutex> g(s.lock);
         made = absolute(s, AT_FDCWD, tmpl);
     }
-    track(fd, made, false);
+    track(fd, made, Object::File);
     return fd;
 }
 
@@ -454,7 +461,7 @@ int close(int fd) {
         std::lock_guard<std::mutex> g(s.lock);
         auto it = s.fds.find(fd);
         if (it != s.fds.end()) {
-            if (s.counting) fails = count(s, "close", it->second.folder, it->second.path);
+            if (s.counting) fails = count(s, "close", it->second.object, it->second.path);
             s.fds.erase(it);
             s.trackedCount--;
         }

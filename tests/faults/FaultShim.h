@@ -19,8 +19,9 @@ void lirvan_fault_start(const char* folder, long failAt, int error);
 long lirvan_fault_stop();
 
 // Call `i` (from 0) of the last count, as "kind\tobject\tpath\ttarget": kind is the call
-// (create, open, write, fsync, fchmod, fchown, close, rename, ...), object "file" or
-// "folder", path the file the call acts on, target a rename's or link's destination.
+// (create, open, write, fsync, fchmod, fchown, close, rename, ...), object "file",
+// "folder" or "input" (a file opened for reading only), path the file the call acts on,
+// target a rename's or link's destination.
 // Valid until the next start; null past the end.
 const char* lirvan_fault_call(long i);
 

@@ -220,7 +220,7 @@ int ExpectedOutcome(const std::vector<Call>& calls, size_t i,
         if (placed[t] < i) continue;
         static const std::set<std::string> mustHold = {"create", "write", "fsync", "fchmod",
                                                        "close"};
-        if (i == placed[t] || mustHold.count(c.kind)) return (int)t;
+        if (i == placed[t] || (c.object == "file" && mustHold.count(c.kind))) return (int)t;
         return kEitherOutcome;
     }
     return kEitherOutcome;
@@ -369,22 +369,31 @@ const Box kQuitUnsaved{"Quitter sans enregistrer les modifications ?", "Erreur s
 
 enum class Leave { ByListeCompte, ByClosing };
 
+// The recycle bin before the session: none yet (the save creates it), a bin of old
+// entries, or a damaged one (the save first keeps a copy of it, then replaces it).
+enum class Bin { None, OnFile, Damaged };
+
 struct LeaveCase {
     const char* name;
     Leave leave;
-    int transactions;   // on file before the session
-    int oldBinEntries;  // -1: no bin file yet, the save creates it
+    int transactions;  // on file before the session
+    Bin bin;
+    int oldEntries;  // of a bin on file
 };
 
 void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
-// Leaving the account window after a session that added one transaction and deleted
-// another (so the bin gained an entry).
+std::string DamagedBin() {
+    return ReadFileBytes(std::string(LIRVAN_FIXTURES) + "/bin/bad_amount.cob");
+}
+
+// Leaving the account window after a session that deleted one transaction (so the bin
+// gained an entry) and added another.
 class Leaving : public WritingPath {
 public:
     explicit Leaving(const LeaveCase& c) : c_(c) {
         p.writeAccount("Courant", AccountBytes(Credits(c.transactions)));
-        if (binOnFile()) WriteFileBytes(p.file("Courant.cob"), oldBin());
+        if (c.bin != Bin::None) WriteFileBytes(p.file("Courant.cob"), oldBin());
         p.openInWindow("Courant");
         // The first row of the last page goes to the bin.
         ClickAccountRow(0);
@@ -392,8 +401,7 @@ public:
         deleted_ = row.substr(row.find('|') + 1);
         deleted_ = deleted_.substr(0, deleted_.find('|'));
         Click(FormCompte->BtmSupprimer);
-        EXPECT_EQ(p.corbeille.Liste.size(), (size_t)(std::max(c.oldBinEntries, 0) + 1))
-            << "nothing deleted";
+        EXPECT_EQ(p.corbeille.Liste.size(), binEntries()) << "nothing deleted";
         EXPECT_EQ(deleted_[0], 'T');
         FormCompte->DateTimePicker->Date = EncodeDate(2024, 1, 4);
         auto* combo = static_cast<QComboBox*>(FormCompte->ComboBoxLibelle->Widget());
@@ -403,6 +411,7 @@ public:
         p.boxes.boxes.clear();
         account_ = RealPath(p.file("Courant.ccp"));
         bin_ = RealPath(p.file("Courant.cob"));
+        copy_ = bin_ + ".endommage";
         oldAccount_ = ReadFileBytes(account_);
         for (const Tx& t : Credits(c.transactions))
             if (t.label != deleted_) expected_.push_back(t);
@@ -410,7 +419,10 @@ public:
     }
 
     std::string folder() const override { return p.dir.path(); }
-    std::vector<std::string> targets() const override { return {account_, bin_}; }
+    std::vector<std::string> targets() const override {
+        if (c_.bin == Bin::Damaged) return {account_, copy_, bin_};
+        return {account_, bin_};
+    }
 
     void act() override {
         shown_ = p.boxes.boxes.size();
@@ -431,13 +443,27 @@ public:
             << " bytes)";
         bool binThere = NativeExists(bin_);
         std::string bin = ReadFileBytes(bin_);
-        bool binOld = binOnFile() ? bin == oldBin() : !binThere;
+        bool binOld = c_.bin == Bin::None ? !binThere : bin == oldBin();
         EXPECT_TRUE(binOld || bin == newBin())
             << "the bin file is neither its old bytes nor its new ("
             << (binThere ? std::to_string(bin.size()) + " bytes" : "missing") << ")";
-        EXPECT_EQ(FolderEntries(folder()), entries(binThere)) << "a temporary file was left";
+        bool copied = NativeExists(copy_);
+        if (copied) {
+            EXPECT_EQ(ReadFileBytes(copy_), DamagedBin()) << "the damaged bin's copy";
+        }
+        if (c_.bin == Bin::Damaged && !copied) {
+            EXPECT_TRUE(binOld) << "the damaged bin was replaced before a copy was kept";
+        }
+        EXPECT_EQ(FolderEntries(folder()), entries(binThere, copied))
+            << "a temporary file was left";
 
-        int outcome = accountOld ? 0 : binOld ? 1 : kSaved;
+        int outcome = kSaved;
+        if (accountOld)
+            outcome = 0;
+        else if (c_.bin == Bin::Damaged && !copied)
+            outcome = 1;
+        else if (binOld)
+            outcome = (int)targets().size() - 1;
         std::vector<Box> boxes = ShownBoxes(p.boxes);
         boxes.erase(boxes.begin(), boxes.begin() + shown_);
         std::vector<Box> expected;
@@ -458,7 +484,7 @@ public:
         for (const Transaction* t : p.compte.Transactions) labels.push_back(t->Libelle);
         for (const Tx& t : expected_) expectedLabels.push_back(t.label);
         EXPECT_EQ(labels, expectedLabels);
-        EXPECT_EQ(p.corbeille.Liste.size(), (size_t)(std::max(c_.oldBinEntries, 0) + 1));
+        EXPECT_EQ(p.corbeille.Liste.size(), binEntries());
         if (!p.corbeille.Liste.empty()) {
             EXPECT_EQ(p.corbeille.Liste.front()->Libelle, deleted_);
         }
@@ -470,27 +496,31 @@ public:
     void expectWritten() override {
         EXPECT_EQ(ReadFileBytes(account_), newAccount());
         EXPECT_EQ(ReadFileBytes(bin_), newBin());
-        EXPECT_EQ(FolderEntries(folder()), entries(true));
+        if (c_.bin == Bin::Damaged) {
+            EXPECT_EQ(ReadFileBytes(copy_), DamagedBin());
+        }
+        EXPECT_EQ(FolderEntries(folder()), entries(true, c_.bin == Bin::Damaged));
         EXPECT_EQ(p.boxes.boxes.size(), shown_) << "a box on a save that went through";
         expectLeft();
     }
 
     std::string newAccount() const { return AccountBytes(expected_); }
     std::string newBin() const {
-        int entries = std::max(c_.oldBinEntries, 0) + 1;
-        return std::to_string(entries) + "\r\n" +
-               BinLine(20240610, deleted_, "1", 20240102, false) +
-               OldBinLines(std::max(c_.oldBinEntries, 0));
+        return std::to_string(binEntries()) + "\r\n" +
+               BinLine(20240610, deleted_, "1", 20240102, false) + OldBinLines(oldEntries());
     }
     std::string oldBin() const {
-        return std::to_string(c_.oldBinEntries) + "\r\n" + OldBinLines(c_.oldBinEntries);
+        if (c_.bin == Bin::Damaged) return DamagedBin();
+        return std::to_string(c_.oldEntries) + "\r\n" + OldBinLines(c_.oldEntries);
     }
-    bool binOnFile() const { return c_.oldBinEntries >= 0; }
     const std::string& account() const { return account_; }
 
     Program p;
 
 private:
+    // A damaged bin's entries are not read.
+    int oldEntries() const { return c_.bin == Bin::OnFile ? c_.oldEntries : 0; }
+    size_t binEntries() const { return oldEntries() + 1; }
     void expectLeft() const {
         if (c_.leave == Leave::ByListeCompte) {
             EXPECT_FALSE(FormCompte->Visible);
@@ -499,14 +529,17 @@ private:
             EXPECT_EQ(p.exits.codes, std::vector<unsigned>{0});
         }
     }
-    static std::vector<std::string> entries(bool bin) {
-        if (bin) return {"Courant.ccp", "Courant.cob", "Courant.txt"};
-        return {"Courant.ccp", "Courant.txt"};
+    static std::vector<std::string> entries(bool bin, bool copy) {
+        std::vector<std::string> names{"Courant.ccp"};
+        if (bin) names.push_back("Courant.cob");
+        if (copy) names.push_back("Courant.cob.endommage");
+        names.push_back("Courant.txt");
+        return names;
     }
 
     LeaveCase c_;
     std::string deleted_;
-    std::string account_, bin_, oldAccount_;
+    std::string account_, bin_, copy_, oldAccount_;
     std::vector<Tx> expected_;
     size_t shown_ = 0;
 };
@@ -527,10 +560,11 @@ TEST_P(SaveFaults, EachCallOfLeavingFailsOnceAndNothingIsLost) {
 // The account large enough that a buffered writer writes it in more than one piece.
 INSTANTIATE_TEST_SUITE_P(
     Leaving, SaveFaults,
-    ::testing::Values(LeaveCase{"ListeCompteBinOnFile", Leave::ByListeCompte, 3000, 1},
-                      LeaveCase{"ClosingBinOnFile", Leave::ByClosing, 3000, 1},
-                      LeaveCase{"ListeCompteFirstBin", Leave::ByListeCompte, 2, -1},
-                      LeaveCase{"ClosingFirstBin", Leave::ByClosing, 2, -1}),
+    ::testing::Values(LeaveCase{"ListeCompteBinOnFile", Leave::ByListeCompte, 3000, Bin::OnFile, 1},
+                      LeaveCase{"ClosingBinOnFile", Leave::ByClosing, 3000, Bin::OnFile, 1},
+                      LeaveCase{"ListeCompteFirstBin", Leave::ByListeCompte, 2, Bin::None, 0},
+                      LeaveCase{"ClosingFirstBin", Leave::ByClosing, 2, Bin::None, 0},
+                      LeaveCase{"ListeCompteDamagedBin", Leave::ByListeCompte, 2, Bin::Damaged, 0}),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 // ---- files created for the first time ------------------------------------------------
@@ -805,8 +839,9 @@ TEST_P(FullDisk, LeavingKeepsTheOldFilesAndEverythingInMemory) {
 // The bin larger than the account, so that a file-size limit can stop the bin alone.
 INSTANTIATE_TEST_SUITE_P(
     Leaving, FullDisk,
-    ::testing::Values(LeaveCase{"ListeCompteBinOnFile", Leave::ByListeCompte, 400, 400},
-                      LeaveCase{"ClosingFirstBin", Leave::ByClosing, 400, -1}),
+    ::testing::Values(LeaveCase{"ListeCompteBinOnFile", Leave::ByListeCompte, 400, Bin::OnFile,
+                                400},
+                      LeaveCase{"ClosingFirstBin", Leave::ByClosing, 400, Bin::None, 0}),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
