@@ -25,78 +25,20 @@ const double kEditorSleep = 0.4;  // seconds the editor script takes
 XdgSandbox xdgTree(std::string("sleep ") + std::to_string(kEditorSleep) +
                    "\necho edited >> \"$1\"\n");
 
-// A browser, the default for text/html in the same tree: it records the file it is given,
-// then stays until the file "release" appears (ten seconds at most).
-struct HtmlBrowser {
-    std::string root;
-    explicit HtmlBrowser(const XdgSandbox& tree) : root(tree.root) {
-        std::ofstream(root + "/browser.sh")
-            << "#!/bin/sh\necho \"$1\" > '" << root << "/opened.tmp'\nmv '" << root
-            << "/opened.tmp' '" << root << "/opened'\ni=0\nwhile [ ! -e '" << root
-            << "/release' ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n";
-        chmod((root + "/browser.sh").c_str(), 0755);
-        std::ofstream(root + "/data/applications/lirvan-test-browser.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" << root
-            << "/browser.sh %f\nMimeType=text/html;\nTerminal=false\n";
-        std::ofstream(root + "/config/mimeapps.list", std::ios::app)
-            << "text/html=lirvan-test-browser.desktop\n";
-    }
-} htmlBrowser(xdgTree);
+TestBrowser htmlBrowser(xdgTree);  // the default for text/html in the same tree
+
+int ZombieCount() {
+    int count = 0;
+    for (char state : ChildStates()) count += state == 'Z';
+    return count;
+}
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Children of this process that have ended but were never reaped.
-int zombieChildren() {
-    int count = 0;
-    DIR* proc = opendir("/proc");
-    if (!proc) return 0;
-    while (dirent* e = readdir(proc)) {
-        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        char state = 0;
-        int ppid = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && state == 'Z' &&
-            ppid == getpid())
-            count++;
-    }
-    closedir(proc);
-    return count;
-}
 
-// The states of this process's children, 'Z' for an ended one not reaped.
-std::vector<char> childStates() {
-    std::vector<char> states;
-    DIR* proc = opendir("/proc");
-    if (!proc) return states;
-    while (dirent* e = readdir(proc)) {
-        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        size_t close = line.rfind(')');
-        char state = 0;
-        int ppid = 0;
-        if (close != std::string::npos &&
-            std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 &&
-            ppid == getpid())
-            states.push_back(state);
-    }
-    closedir(proc);
-    return states;
-}
 
-bool waitFor(const std::function<bool()>& condition, double seconds) {
-    auto start = std::chrono::steady_clock::now();
-    while (!condition()) {
-        if (secondsSince(start) > seconds) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -133,7 +75,7 @@ TEST(ShellExecuteEx, WaitsForTheDefaultApplication) {
         EXPECT_EQ(ReadFileBytes(dir.file(c.name)), "Essence\r\nedited\n");
         EXPECT_EQ(CloseHandle(info.hProcess), TRUE);
     }
-    EXPECT_EQ(zombieChildren(), 0);
+    EXPECT_EQ(ZombieCount(), 0);
 }
 
 TEST(ShellExecuteEx, NoHandleWhenNothingIsLaunched) {
@@ -181,27 +123,25 @@ TEST(ShellExecute, LeavesNoZombieBehind) {
     ASSERT_EQ(ShellExecuteExA(&info), TRUE);
     EXPECT_EQ(CloseHandle(info.hProcess), TRUE);
 
-    EXPECT_TRUE(waitFor([&] { return ReadFileBytes(dir.file("a.txt")) == "edited\n"; }, 10));
-    EXPECT_TRUE(waitFor([&] { return ReadFileBytes(dir.file("b.txt")) == "edited\n"; }, 10));
-    EXPECT_TRUE(waitFor([] { return zombieChildren() == 0; }, 5));
+    EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(dir.file("a.txt")) == "edited\n"; }, 10));
+    EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(dir.file("b.txt")) == "edited\n"; }, 10));
+    EXPECT_TRUE(WaitFor([] { return ZombieCount() == 0; }, 5));
 }
 
 TEST(ShellExecute, OpensHtmlInTheBrowserWithoutWaiting) {
     TempDir dir;
     WriteFileBytes(dir.file("compte.html"), "<HTML>\r\n</HTML>\r\n");
+    htmlBrowser.hold();
     HINSTANCE r = ShellExecuteA(nullptr, "open", "compte.html", nullptr, nullptr, SW_SHOWMAXIMIZED);
     EXPECT_GT(reinterpret_cast<intptr_t>(r), 32);
     // Back while the browser still runs, which got the file's full path.
-    ASSERT_TRUE(waitFor([&] { return NativeExists(htmlBrowser.root + "/opened"); }, 10));
-    std::vector<char> children = childStates();
+    ASSERT_TRUE(WaitFor([&] { return htmlBrowser.opened().size() == 1; }, 10));
+    std::vector<char> children = ChildStates();
     ASSERT_EQ(children.size(), 1u);
     EXPECT_NE(children[0], 'Z');
-    std::string opened = ReadFileBytes(htmlBrowser.root + "/opened");
-    ASSERT_FALSE(opened.empty());
-    EXPECT_TRUE(std::filesystem::equivalent(opened.substr(0, opened.size() - 1),
-                                            dir.file("compte.html")));
-    WriteFileBytes(htmlBrowser.root + "/release", "");
-    EXPECT_TRUE(waitFor([] { return childStates().empty(); }, 10)) << "the browser was not reaped";
+    EXPECT_TRUE(std::filesystem::equivalent(htmlBrowser.opened()[0], dir.file("compte.html")));
+    htmlBrowser.release();
+    EXPECT_TRUE(WaitFor([] { return ChildStates().empty(); }, 10)) << "the browser was not reaped";
 }
 
 TEST(WaitForSingleObject, TimesOutWhileTheChildRuns) {

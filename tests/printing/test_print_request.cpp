@@ -34,67 +34,12 @@ namespace fs = std::filesystem;
 
 XdgSandbox xdgTree;  // made before main: GIO reads the XDG variables once
 
-// The browser notes the file it is given, then stays while the file "hold" exists (ten
-// seconds at most), so a test can see it running.
-struct Browser {
-    std::string root;
-    explicit Browser(const XdgSandbox& tree) : root(tree.root) {
-        std::ofstream(root + "/browser.sh")
-            << "#!/bin/sh\n"
-            << "echo \"$1\" >> '" << root << "/opened.log'\n"
-            << "i=0\n"
-            << "while [ -e '" << root << "/hold' ] && [ $i -lt 500 ]; do\n"
-            << "  sleep 0.02; i=$((i+1))\n"
-            << "done\n";
-        chmod((root + "/browser.sh").c_str(), 0755);
-        std::ofstream(root + "/data/applications/lirvan-test-browser.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" << root
-            << "/browser.sh %f\nMimeType=text/html;\nTerminal=false\n";
-        std::ofstream(root + "/config/mimeapps.list")
-            << "[Default Applications]\ntext/html=lirvan-test-browser.desktop\n";
-    }
-    std::vector<std::string> opened() const {
-        std::vector<std::string> out;
-        std::ifstream log(root + "/opened.log");
-        for (std::string line; std::getline(log, line);) out.push_back(line);
-        return out;
-    }
-    void forget() const { fs::remove(root + "/opened.log"); }
-    void hold() const { WriteFileBytes(root + "/hold", ""); }
-    void release() const { fs::remove(root + "/hold"); }
-    std::string store() const { return root + "/config/Lirvan"; }  // the page-setup store
-} browser(xdgTree);
+TestBrowser browser(xdgTree);
 
-bool waitFor(const std::function<bool()>& condition, double seconds) {
-    auto start = std::chrono::steady_clock::now();
-    while (!condition()) {
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
-            seconds)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+// The page-setup store.
+std::string Store() { return xdgTree.root + "/config/Lirvan"; }
 
-// How many children this process has (a browser started and not yet reaped).
-int children() {
-    int count = 0;
-    DIR* proc = opendir("/proc");
-    if (!proc) return 0;
-    while (dirent* e = readdir(proc)) {
-        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        size_t close = line.rfind(')');
-        char state = 0;
-        int ppid = 0;
-        if (close != std::string::npos &&
-            std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == getpid())
-            count++;
-    }
-    closedir(proc);
-    return count;
-}
+
 
 // The clock and the date and number formats, pinned before the forms are built: the
 // pickers take the short date format and the dialog takes the clock's day once.
@@ -224,14 +169,14 @@ protected:
     void SetUp() override {
         browser.forget();
         browser.release();
-        fs::remove_all(browser.store());
+        fs::remove_all(Store());
         p.compte.Nom = "Courant";
         p.compte.SoldeDepart = 100;
         p.compte.DateDepart = 20060101;
     }
     void TearDown() override {
         browser.release();
-        EXPECT_TRUE(waitFor([] { return children() == 0; }, 10)) << "a browser not reaped";
+        EXPECT_TRUE(WaitFor([] { return (int)ChildStates().size() == 0; }, 10)) << "a browser not reaped";
     }
 
     // The account's transactions, in the order given; credits of 10.
@@ -264,7 +209,7 @@ protected:
     }
     // The browser got the statement written in the current directory.
     void expectOpenedOnce() const {
-        ASSERT_TRUE(waitFor([] { return browser.opened().size() == 1; }, 10));
+        ASSERT_TRUE(WaitFor([] { return browser.opened().size() == 1; }, 10));
         EXPECT_TRUE(fs::equivalent(browser.opened()[0], p.file("compte.html")));
     }
 };
@@ -566,9 +511,9 @@ TEST_F(PrintTest, AnEmptySelectionShowsTheBoxAndPrintsNothing) {
                   (std::vector<Box>{{kEmptyText, "Impression", MB_ICONINFORMATION}}));
         EXPECT_FALSE(enabledDuringBox);
         EXPECT_TRUE((bool)FormCompte->Enabled);
-        EXPECT_EQ(children(), 0) << "a browser was started";
+        EXPECT_EQ((int)ChildStates().size(), 0) << "a browser was started";
         EXPECT_FALSE(NativeExists(p.file("compte.html")));
-        EXPECT_FALSE(fs::exists(browser.store())) << "the page setup was written";
+        EXPECT_FALSE(fs::exists(Store())) << "the page setup was written";
         EXPECT_EQ(p.compte.Transactions.size(), c.dates.size());
         p.boxes.boxes.clear();
     }
@@ -609,7 +554,7 @@ TEST_F(PrintTest, TheAccountWindowPrintsTheChosenMonth) {
 // the standard exception box; no statement, no browser.
 TEST_F(PrintTest, AStoreThatCannotBeWrittenReachesTheExceptionBox) {
     transactions({20060305});
-    WriteFileBytes(browser.store(), "");  // a file where the store's folder goes
+    WriteFileBytes(Store(), "");  // a file where the store's folder goes
     browser.hold();
     whenShown([] { click(FormImpression->BtmImprimer); });
     QTest::mouseClick(FormCompte->BtmImprimer->Widget(), Qt::LeftButton);
@@ -617,7 +562,7 @@ TEST_F(PrintTest, AStoreThatCannotBeWrittenReachesTheExceptionBox) {
         ShownBoxes(p.boxes),
         (std::vector<Box>{{"Failed to set data for 'header'", "Lirvan", MB_OK | MB_ICONERROR}}));
     EXPECT_FALSE(NativeExists(p.file("compte.html")));
-    EXPECT_EQ(children(), 0) << "a browser was started";
+    EXPECT_EQ((int)ChildStates().size(), 0) << "a browser was started";
     EXPECT_EQ(p.compte.Transactions.size(), 1u);
-    fs::remove(browser.store());
+    fs::remove(Store());
 }

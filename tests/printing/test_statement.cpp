@@ -30,70 +30,9 @@ namespace fs = std::filesystem;
 
 XdgSandbox xdgTree;  // made before main: GIO reads the XDG variables once
 
-// The browser records the file it is given and a copy of it, then stays while the file
-// "hold" exists (ten seconds at most).
-struct Browser {
-    std::string root;
-    explicit Browser(const XdgSandbox& tree) : root(tree.root) {
-        std::ofstream(root + "/browser.sh")
-            << "#!/bin/sh\n"
-            << "cp \"$1\" '" << root << "/copy.tmp'\n"
-            << "mv '" << root << "/copy.tmp' '" << root << "/opened.html'\n"
-            << "echo \"$1\" >> '" << root << "/opened.log'\n"
-            << "i=0\n"
-            << "while [ -e '" << root << "/hold' ] && [ $i -lt 500 ]; do\n"
-            << "  sleep 0.02; i=$((i+1))\n"
-            << "done\n";
-        chmod((root + "/browser.sh").c_str(), 0755);
-        std::ofstream(root + "/data/applications/lirvan-test-browser.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" << root
-            << "/browser.sh %f\nMimeType=text/html;\nTerminal=false\n";
-        std::ofstream(root + "/config/mimeapps.list")
-            << "[Default Applications]\ntext/html=lirvan-test-browser.desktop\n";
-    }
-    std::vector<std::string> opened() const {
-        std::vector<std::string> out;
-        std::ifstream log(root + "/opened.log");
-        for (std::string line; std::getline(log, line);) out.push_back(line);
-        return out;
-    }
-    void forget() const { fs::remove(root + "/opened.log"); }
-    void hold() const { WriteFileBytes(root + "/hold", ""); }
-    void release() const { fs::remove(root + "/hold"); }
-    std::string config() const { return root + "/config"; }
-} browser(xdgTree);
+TestBrowser browser(xdgTree);
 
-bool waitFor(const std::function<bool()>& condition, double seconds) {
-    auto start = std::chrono::steady_clock::now();
-    while (!condition()) {
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
-            seconds)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
-// The states of this process's children ('Z': ended, not reaped).
-std::vector<char> childStates() {
-    std::vector<char> states;
-    DIR* proc = opendir("/proc");
-    if (!proc) return states;
-    while (dirent* e = readdir(proc)) {
-        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        char state = 0;
-        int ppid = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 &&
-            ppid == getpid())
-            states.push_back(state);
-    }
-    closedir(proc);
-    return states;
-}
 
 bool runningAsRoot() { return geteuid() == 0; }
 
@@ -170,7 +109,7 @@ protected:
         LongTimeFormat = "hh:nn:ss";
         SetClockHook([] { return EncodeDate(2006, 3, 14) + EncodeTime(9, 5, 7, 0); });
         browser.forget();
-        fs::remove_all(browser.config() + "/Lirvan");  // a fresh page-setup store
+        fs::remove_all(xdgTree.root + "/config/Lirvan");  // a fresh page-setup store
     }
     void TearDown() override {
         DecimalSeparator = saved_.decimal;
@@ -180,7 +119,7 @@ protected:
         LongTimeFormat = saved_.longTime;
         SetClockHook(nullptr);
         browser.release();
-        waitFor([] { return childStates().empty(); }, 10);
+        WaitFor([] { return ChildStates().empty(); }, 10);
     }
 
     void print(const Releve& r, const AnsiString& name = "Courant", int debut = 20060301,
@@ -249,7 +188,7 @@ TEST_F(StatementTest, MatchesTheStatementsCheckedByHand) {
         // Opened once each; the next print waits for it, so it does not rewrite the file
         // under the browser.
         launched++;
-        ASSERT_TRUE(waitFor([&] { return browser.opened().size() == launched; }, 10));
+        ASSERT_TRUE(WaitFor([&] { return browser.opened().size() == launched; }, 10));
         EXPECT_TRUE(fs::equivalent(browser.opened().back(), p.file("compte.html")));
     }
     EXPECT_TRUE(p.boxes.boxes.empty());
@@ -447,16 +386,16 @@ TEST_F(StatementTest, OpensInTheBrowserWithoutWaitingAndReapsIt) {
     browser.hold();
     print(OnePage());
     // Back while the browser still runs.
-    ASSERT_TRUE(waitFor([] { return browser.opened().size() == 1; }, 10));
-    std::vector<char> children = childStates();
+    ASSERT_TRUE(WaitFor([] { return browser.opened().size() == 1; }, 10));
+    std::vector<char> children = ChildStates();
     ASSERT_EQ(children.size(), 1u);
     EXPECT_NE(children[0], 'Z');
     EXPECT_TRUE(fs::equivalent(browser.opened()[0], p.file("compte.html")));
     // The document was whole and closed when the browser got it.
-    EXPECT_EQ(ReadFileBytes(browser.root + "/opened.html"), Golden("one_page.html"));
+    EXPECT_EQ(browser.lastCopy(), Golden("one_page.html"));
     EXPECT_EQ(pageSetup(), writtenPageSetup());
     browser.release();
-    EXPECT_TRUE(waitFor([] { return childStates().empty(); }, 10)) << "not reaped";
+    EXPECT_TRUE(WaitFor([] { return ChildStates().empty(); }, 10)) << "not reaped";
     EXPECT_TRUE(p.boxes.boxes.empty());
 }
 
@@ -471,7 +410,7 @@ void ExpectCreationBox(Program& p, const std::function<void()>& print) {
     p.boxes.onBox = [&](const MessageBoxCall&) { enabledDuringBox = FormCompte->Enabled; };
     browser.hold();
     print();
-    EXPECT_TRUE(childStates().empty()) << "a browser was started";
+    EXPECT_TRUE(ChildStates().empty()) << "a browser was started";
     EXPECT_EQ(ShownBoxes(p.boxes), (std::vector<Box>{{kBox, kBoxCaption, MB_ICONERROR}}));
     EXPECT_FALSE(enabledDuringBox);
     EXPECT_TRUE(FormCompte->Enabled);
@@ -512,7 +451,7 @@ void ExpectExceptionBox(Program& p, const std::function<void()>& print) {
     WriteFileBytes(p.file("compte.html"), "ancien");
     browser.hold();
     Dispatch(print);
-    EXPECT_TRUE(childStates().empty()) << "a browser was started";
+    EXPECT_TRUE(ChildStates().empty()) << "a browser was started";
     EXPECT_EQ(ShownBoxes(p.boxes), (std::vector<Box>{{"Failed to set data for 'header'", "Lirvan",
                                                       MB_OK | MB_ICONERROR}}));
     EXPECT_EQ(ReadFileBytes(p.file("compte.html")), "ancien");
@@ -523,7 +462,7 @@ void ExpectExceptionBox(Program& p, const std::function<void()>& print) {
 }  // namespace
 
 TEST_F(StatementTest, AStoreThatCannotBeWrittenEndsInTheExceptionBox) {
-    std::string lirvan = browser.config() + "/Lirvan";
+    std::string lirvan = xdgTree.root + "/config/Lirvan";
     struct Case {
         const char* why;
         std::function<void()> prepare;
@@ -542,7 +481,7 @@ TEST_F(StatementTest, AStoreThatCannotBeWrittenEndsInTheExceptionBox) {
 
 TEST_F(StatementTest, AReadOnlyStoreEndsInTheExceptionBox) {
     if (runningAsRoot()) GTEST_SKIP() << "root writes into read-only folders";
-    std::string lirvan = browser.config() + "/Lirvan";
+    std::string lirvan = xdgTree.root + "/config/Lirvan";
     fs::create_directories(lirvan);
     chmod(lirvan.c_str(), 0555);
     ExpectExceptionBox(p, [&] { print(OnePage()); });

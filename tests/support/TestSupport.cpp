@@ -1,14 +1,18 @@
 #include "TestSupport.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -119,4 +123,68 @@ XdgSandbox::XdgSandbox(const std::string& editorScript) {
 XdgSandbox::~XdgSandbox() {
     std::error_code ec;
     fs::remove_all(root, ec);
+}
+
+TestBrowser::TestBrowser(const XdgSandbox& tree) : root(tree.root) {
+    std::ofstream(root + "/browser.sh")
+        << "#!/bin/sh\n"
+        << "cp \"$1\" '" << root << "/copy.tmp'\n"
+        << "mv '" << root << "/copy.tmp' '" << root << "/opened.html'\n"
+        << "echo \"$1\" >> '" << root << "/opened.log'\n"
+        << "i=0\n"
+        << "while [ -e '" << root << "/hold' ] && [ $i -lt 500 ]; do\n"
+        << "  sleep 0.02; i=$((i+1))\n"
+        << "done\n";
+    chmod((root + "/browser.sh").c_str(), 0755);
+    std::ofstream(root + "/data/applications/lirvan-test-browser.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" << root
+        << "/browser.sh %f\nMimeType=text/html;\nTerminal=false\n";
+    std::string list = root + "/config/mimeapps.list";
+    bool fresh = !fs::exists(list);
+    std::ofstream out(list, std::ios::app);
+    if (fresh) out << "[Default Applications]\n";
+    out << "text/html=lirvan-test-browser.desktop\n";
+}
+
+std::vector<std::string> TestBrowser::opened() const {
+    std::vector<std::string> out;
+    std::ifstream log(root + "/opened.log");
+    for (std::string line; std::getline(log, line);) out.push_back(line);
+    return out;
+}
+
+std::string TestBrowser::lastCopy() const { return ReadFileBytes(root + "/opened.html"); }
+void TestBrowser::forget() const { fs::remove(root + "/opened.log"); }
+void TestBrowser::hold() const { WriteFileBytes(root + "/hold", ""); }
+void TestBrowser::release() const { fs::remove(root + "/hold"); }
+
+bool WaitFor(const std::function<bool()>& condition, double seconds) {
+    auto start = std::chrono::steady_clock::now();
+    while (!condition()) {
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
+            seconds)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::vector<char> ChildStates() {
+    std::vector<char> states;
+    DIR* proc = opendir("/proc");
+    if (!proc) return states;
+    while (dirent* e = readdir(proc)) {
+        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        int ppid = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 &&
+            ppid == getpid())
+            states.push_back(state);
+    }
+    closedir(proc);
+    return states;
 }

@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -90,3 +91,23 @@ public:
     ~XdgSandbox();
     std::string root;
 };
+
+// A browser registered in `tree` as the default for text/html: it notes each file it is
+// given (opened()), keeps a copy of the last one (lastCopy()), then stays while hold()
+// holds (ten seconds at most), so a test can see it running.
+class TestBrowser {
+public:
+    explicit TestBrowser(const XdgSandbox& tree);
+    std::vector<std::string> opened() const;
+    std::string lastCopy() const;
+    void forget() const;
+    void hold() const;
+    void release() const;
+    std::string root;
+};
+
+// True once `condition` holds, false when `seconds` pass first.
+bool WaitFor(const std::function<bool()>& condition, double seconds);
+
+// The states of this process's children ('Z': ended, not reaped).
+std::vector<char> ChildStates();
