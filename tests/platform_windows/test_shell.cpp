@@ -1,16 +1,13 @@
 // ShellExecute with a real default application: a script registered in a private XDG
 // tree, started as a child process.
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 // radio buttons and label, keys in its pickers and year field, "Imprimer" and the close
 // box) inside its real modal loop, then the statement the request hands to the writer, read
 // back from "compte.html", and the browser registered in a private XDG tree.
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,12 +15,10 @@
 
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // The HTML statement: its bytes against statements checked by hand, its pages, its period
 // block and footer, its opening in a browser (a script registered for text/html in a
 // private XDG tree, a real child process) and its failures.
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +15,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
